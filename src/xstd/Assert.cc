@@ -1,0 +1,24 @@
+#include "xstd/Assert.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+static void printAssertLine(const char *fname, int lineno, const char *expr) {
+    std::fprintf(stderr, "%s:%d: assertion failed: '%s'\n", fname, lineno, expr ? expr : "?");
+    std::fflush(stderr);
+}
+
+void assertFailed(const char *fname, int lineno, const char *expr) {
+    printAssertLine(fname, lineno, expr);
+    std::abort();
+}
+
+void assertFailedExit(const char *fname, int lineno, const char *expr) {
+    printAssertLine(fname, lineno, expr);
+    std::exit(-2);
+}
+
+void exitWithError() {
+    std::exit(errno ? errno : -2);
+}
