@@ -1,0 +1,3 @@
+#include "xstd/DistrBin.h"
+
+DistrBin::~DistrBin() = default;

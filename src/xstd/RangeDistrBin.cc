@@ -1,0 +1,32 @@
+#include "xstd/RangeDistrBin.h"
+
+#include "xstd/Assert.h"
+#include "xstd/Rnd.h"
+
+#include <ostream>
+
+RangeDistrBin::RangeDistrBin(double aMin, double aSup) : theMin(aMin), theSup(aSup) {
+    Assert(aMin < aSup);
+}
+
+RndGen &RangeDistrBin::TheGen() {
+    static RndGen gen(-1);
+    return gen;
+}
+
+DistrBinBound RangeDistrBin::minBound() const {
+    return DistrBinBound(theMin, DistrBinBound::bkClosed);
+}
+
+DistrBinBound RangeDistrBin::supBound() const {
+    return DistrBinBound(theSup, DistrBinBound::bkOpenAbove);
+}
+
+double RangeDistrBin::trial() {
+    const double u = TheGen().trial() * (1.0 / 2147483648.0);
+    return theMin + u * (theSup - theMin);
+}
+
+std::ostream &RangeDistrBin::print(std::ostream &os) const {
+    return os << "\t " << theMin << ':' << theSup << "\t " << probability() * 100 << '\n';
+}

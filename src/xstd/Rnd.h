@@ -1,0 +1,38 @@
+// Reproducible pseudo-random numbers: the minimal standard multiplicative generator.
+#ifndef TYXA_XSTD_RND_H
+#define TYXA_XSTD_RND_H
+
+#include <cstdint>
+
+class String;
+
+// Park-Miller generator: state' = 16807 * state mod 2147483647. Callers form
+// a uniform double in (0, 1) as trial() * 2^-31.
+class RndGen {
+public:
+    // seeds generators built with a negative seed, at their first trial
+    static int32_t TheDefSeed;
+
+    // whether seed() accepts the value; lets option checks refuse bad seeds
+    static bool ValidSeed(int64_t aSeed) { return 0 <= aSeed && aSeed < 2147483647; }
+
+    // a negative seed defers seeding to the first trial (with TheDefSeed)
+    explicit RndGen(int32_t aSeed = -1);
+
+    int32_t seed() const { return theSeed; }
+    // 0 stands for 0x3FFFFFFF, the state must never be 0
+    void seed(int32_t aSeed);
+
+    // the next state, from 1 to 2147483646
+    int32_t trial();
+
+private:
+    int32_t theSeed;
+    int32_t theState;
+};
+
+// The generator registered under the name, made on first request with a seed
+// from TheLclPermut's permute of (registered count, name length).
+RndGen *GetNamedRndGen(const String &name);
+
+#endif

@@ -1,0 +1,43 @@
+// Base of the random distributions: one sample at a time from a shared generator.
+#ifndef TYXA_XSTD_RNDDISTR_H
+#define TYXA_XSTD_RNDDISTR_H
+
+#include <iosfwd>
+#include <memory>
+
+class RndGen;
+
+class RndDistr {
+public:
+    // Without a generator the distribution makes its own, seeded on first use.
+    explicit RndDistr(RndGen *aGen);
+    RndDistr(const RndDistr &) = delete;
+    RndDistr &operator=(const RndDistr &) = delete;
+    virtual ~RndDistr();
+
+    virtual const char *pdfName() const = 0;
+    // The new generator is not owned; it must outlive the distribution.
+    virtual void rndGen(RndGen *aGen);
+    virtual double trial() = 0;
+    // -1 and 0 mean "not known".
+    virtual double mean() const = 0;
+    virtual double stdDev() const = 0;
+    virtual std::ostream &print(std::ostream &os) const;
+
+    RndGen *gen() const { return theGen; }
+
+protected:
+    // A uniform value in (0, 1).
+    double unitTrial();
+
+    RndGen *theGen;
+
+private:
+    std::unique_ptr<RndGen> theOwnGen; // made when no generator was given
+};
+
+inline std::ostream &operator<<(std::ostream &os, const RndDistr &d) {
+    return d.print(os);
+}
+
+#endif

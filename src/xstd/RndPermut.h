@@ -1,0 +1,62 @@
+// Tables of random values in random order, and the two process-wide tables.
+#ifndef TYXA_XSTD_RNDPERMUT_H
+#define TYXA_XSTD_RNDPERMUT_H
+
+#include <cstdint>
+#include <memory>
+
+// n values drawn from one generator, then shuffled with the same generator;
+// the values lie in 1 .. 2147483646 (not a permutation of 0 .. n-1).
+class RndPermut {
+public:
+    // with n > 0, filled from seed 1
+    explicit RndPermut(int32_t n = 0);
+
+    RndPermut(const RndPermut &) = delete;
+    RndPermut &operator=(const RndPermut &) = delete;
+
+    int32_t count() const { return theCount; }
+
+    // drops the entries; n > 0 makes n new ones from the seed
+    void resize(int32_t n, int32_t aSeed);
+    // refills the entries from the seed
+    void reseed(int32_t aSeed);
+
+    // an entry chosen by (a, b); the same pair always gives the same entry,
+    // neighbouring pairs give unrelated ones
+    int32_t permute(int32_t a, int32_t b) const;
+
+private:
+    int32_t entry(int64_t idx) const;
+
+    std::unique_ptr<int32_t[]> theEntries;
+    int32_t theCount = 0;
+};
+
+// Seeded per process (local_rng_seed) and per test (global_rng_seed); both
+// hold TheRndPermutSize entries, made with seed 1 during static initialisation.
+extern RndPermut *TheLclPermut;
+extern RndPermut *TheGlbPermut;
+constexpr int32_t TheRndPermutSize = 1048573;
+
+RndPermut &LclPermut();
+RndPermut &GlbPermut();
+
+// Every source file that includes this header holds one: the first one built
+// makes both tables, the last one destroyed deletes them, so the tables exist
+// before any static object of those files is built.
+class RndPermutInit {
+public:
+    RndPermutInit();
+    ~RndPermutInit();
+
+    RndPermutInit(const RndPermutInit &) = delete;
+    RndPermutInit &operator=(const RndPermutInit &) = delete;
+
+private:
+    static int TheCount;
+};
+
+static RndPermutInit TheRndPermutInit;
+
+#endif

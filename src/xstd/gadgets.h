@@ -1,0 +1,33 @@
+// Small parsing, arithmetic and process-limit helpers.
+#ifndef TYXA_XSTD_GADGETS_H
+#define TYXA_XSTD_GADGETS_H
+
+#include <iosfwd>
+
+// the smallest whole k with k * b >= a (for b > 0), guarded against rounding
+double nearestMultiple(double a, double b);
+
+// the first c in [beg, end), or null
+const char *strnchr(const char *beg, char c, const char *end);
+// the start of the word after the first white space in [beg, end), or null
+const char *nextWord(const char *beg, const char *end);
+
+// An integer in the given base (0: decimal, "0x" hexadecimal, leading "0" octal);
+// false when nothing was parsed or the value does not fit an int.
+bool isInt(const char *str, int &v, const char **p = nullptr, int base = 0);
+// A decimal floating-point number.
+bool isNum(const char *str, double &v, const char **p = nullptr);
+// isNum with a "." or an "e" in the number, so "12" is no double.
+bool isDbl(const char *str, double &v, const char **p = nullptr);
+// isInt in base 0, or def when nothing was parsed
+int xatoi(const char *str, int def);
+
+// precision, fixed notation and decimal integers
+void configureStream(std::ostream &os, int prec);
+
+int getCurFdLimit();
+int getMaxFdLimit();
+// asks for a current descriptor limit of n and gives the limit in force
+int setFdLimit(int n);
+
+#endif
