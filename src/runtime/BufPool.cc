@@ -1,0 +1,95 @@
+#include "runtime/BufPool.h"
+
+#include "xstd/Assert.h"
+#include "xstd/Rnd.h"
+#include "xstd/Size.h"
+
+#include <algorithm>
+#include <ios>
+#include <new>
+#include <sstream>
+
+namespace {
+
+constexpr int64_t TheFirstGrowthMark = 20971520; // 20 MB
+constexpr int64_t TheMaxGrowthStep = 10485760;   // 10 MB
+
+// Room for the pool that RndBufInit builds and destroys by hand; the constexpr
+// constructor makes it ready before any dynamic initialisation.
+union PoolStorage {
+    constexpr PoolStorage() : none() {}
+    ~PoolStorage() {}
+
+    char none;
+    BufPool pool;
+};
+
+PoolStorage ThePoolStore;
+char TheRndBufStore[TheRndBufSize];
+
+void MakeRndBuf() {
+    // the default seed in force before start-up changes it
+    RndGen gen(1);
+    for (char &c : TheRndBufStore) {
+        const int32_t code = gen.trial() % 94;
+        // code 27 would be '<', which must stay free to open the tags bodies carry
+        c = code == 27 ? ' ' : static_cast<char>(code + 33);
+    }
+}
+
+} // namespace
+
+BufPool::Reporter BufPool::TheReporter = nullptr;
+BufPool *TheBufPool = nullptr;
+const char *TheRndBuf = nullptr;
+int RndBufInit::TheUseCount = 0;
+
+RndBufInit::RndBufInit() {
+    if (TheUseCount++ > 0)
+        return;
+    MakeRndBuf();
+    TheRndBuf = TheRndBufStore;
+    TheBufPool = new (&ThePoolStore.pool) BufPool(TheBufPoolCap);
+}
+
+RndBufInit::~RndBufInit() {
+    if (--TheUseCount > 0)
+        return;
+    TheBufPool->~BufPool();
+    TheBufPool = nullptr;
+    TheRndBuf = nullptr;
+}
+
+BufPool::BufPool(const int32_t aBufCap) : theBufCap(aBufCap), theGrowthMark(TheFirstGrowthMark) {
+    Assert(TheRndBuf);
+}
+
+BufPool::~BufPool() {
+    clear();
+}
+
+void BufPool::deleteObject(char *block) {
+    delete[] block;
+}
+
+char *BufPool::newBlock() {
+    Assert(theBufCap > 0);
+    char *const block = new char[theBufCap];
+
+    // the level counts the asking buffer, so it is the number of blocks made
+    const int64_t total = static_cast<int64_t>(theOutLevel) * theBufCap;
+    if (total >= theGrowthMark) {
+        if (TheReporter) {
+            // the console's notation, so that sizes show their three decimals
+            std::ostringstream os;
+            os << std::fixed;
+            os.precision(2);
+            os << "buffer pool grew to " << theOutLevel << " x ";
+            printSize(os, theBufCap) << " = ";
+            printSize(os, total);
+            TheReporter(1, Stream2String(os));
+        }
+        theGrowthMark += std::min(theGrowthMark, TheMaxGrowthStep);
+    }
+    return block;
+}

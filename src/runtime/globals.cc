@@ -1,0 +1,4 @@
+#include "runtime/globals.h"
+
+String ThePrgName = "?";
+UniqId TheGroupId;
