@@ -1,0 +1,3 @@
+#include "base/LogStorable.h"
+
+LogStorable::~LogStorable() = default;

@@ -1,0 +1,38 @@
+#include "base/TmSzStat.h"
+
+#include <cstdint>
+
+void TmSzStat::reset() {
+    theRptm.reset();
+    theSize.reset();
+}
+
+void TmSzStat::record(const Time &tm, const int32_t size) {
+    // saturated: an aggregate sample is an int32
+    const int64_t ms = tm.msec();
+    theRptm.record(ms > INT32_MAX   ? INT32_MAX
+                   : ms < INT32_MIN ? INT32_MIN
+                                    : static_cast<int32_t>(ms));
+    theSize.record(size);
+}
+
+TmSzStat &TmSzStat::merge(const TmSzStat &s) {
+    theRptm.merge(s.theRptm);
+    theSize.merge(s.theSize);
+    return *this;
+}
+
+void TmSzStat::store(OLog &log) const {
+    theRptm.store(log);
+    theSize.store(log);
+}
+
+void TmSzStat::load(ILog &log) {
+    theRptm.load(log);
+    theSize.load(log);
+}
+
+std::ostream &TmSzStat::report(std::ostream &os, const String &prefix) const {
+    theRptm.report(os, prefix + "rptm.");
+    return theSize.report(os, prefix + "size.");
+}
