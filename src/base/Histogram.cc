@@ -3,6 +3,7 @@
 #include "base/ILog.h"
 #include "base/OLog.h"
 #include "xstd/Assert.h"
+#include "xstd/gadgets.h"
 
 #include <cmath>
 #include <cstdint>
@@ -179,12 +180,6 @@ void Histogram::percentiles(Array<Bin> &percs, const double pStep) const {
             open = false;
         }
     });
-}
-
-static double Percent(const int32_t value, const int32_t total) {
-    if (!total)
-        return -1;
-    return value ? value / (total * 0.01) : 0;
 }
 
 void Histogram::printTable(const double pStep, std::ostream &os) const {

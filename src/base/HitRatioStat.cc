@@ -1,6 +1,7 @@
 #include "base/HitRatioStat.h"
 
 #include "base/reportLine.h"
+#include "xstd/gadgets.h"
 
 #include <ostream>
 
@@ -29,10 +30,7 @@ double HitRatioStat::objRatio() const {
 }
 
 double HitRatioStat::objPercent() const {
-    const double all = static_cast<double>(theHits.count()) + theMisses.count();
-    if (all == 0)
-        return -1;
-    return theHits.count() ? theHits.count() / (all * 0.01) : 0;
+    return Percent(theHits.count(), static_cast<double>(theHits.count()) + theMisses.count());
 }
 
 double HitRatioStat::byteRatio() const {
@@ -41,8 +39,7 @@ double HitRatioStat::byteRatio() const {
 }
 
 double HitRatioStat::bytePercent() const {
-    const double all = total().size().sum();
-    return all == 0 ? -1 : theHits.size().sum() / (all * 0.01);
+    return Percent(theHits.size().sum(), total().size().sum());
 }
 
 void HitRatioStat::store(OLog &log) const {

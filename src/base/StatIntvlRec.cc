@@ -4,6 +4,7 @@
 #include "base/OLog.h"
 #include "base/reportLine.h"
 #include "xstd/Assert.h"
+#include "xstd/gadgets.h"
 
 #include <cmath>
 #include <cstdint>
@@ -106,10 +107,7 @@ double StatIntvlRec::errRatio() const {
 }
 
 double StatIntvlRec::errPercent() const {
-    const double ended = static_cast<double>(theOkXactCnt) + theErrXactCnt;
-    if (ended == 0)
-        return -1;
-    return theErrXactCnt ? theErrXactCnt / (ended * 0.01) : 0;
+    return Percent(theErrXactCnt, static_cast<double>(theOkXactCnt) + theErrXactCnt);
 }
 
 TmSzStat StatIntvlRec::repStat() const {

@@ -112,6 +112,12 @@ int xatoi(const char *str, const int def) {
     return isInt(str, v, nullptr, 0) ? v : def;
 }
 
+double Percent(const double part, const double whole) {
+    if (whole == 0)
+        return -1;
+    return part ? part / (whole * 0.01) : 0;
+}
+
 void configureStream(std::ostream &os, const int prec) {
     os.precision(prec);
     os.setf(std::ios::fixed, std::ios::floatfield);

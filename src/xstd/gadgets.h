@@ -22,6 +22,9 @@ bool isDbl(const char *str, double &v, const char **p = nullptr);
 // isInt in base 0, or def when nothing was parsed
 int xatoi(const char *str, int def);
 
+// part of whole in percent: -1 without a whole, 0 without a part
+double Percent(double part, double whole);
+
 // precision, fixed notation and decimal integers
 void configureStream(std::ostream &os, int prec);
 

@@ -1,0 +1,97 @@
+#include "base/ConnCloseStat.h"
+
+#include "base/ILog.h"
+#include "base/OLog.h"
+#include "base/reportLine.h"
+#include "xstd/Assert.h"
+
+#include <ostream>
+
+// a stored item is its kind and two histograms of 25 bytes at least
+static constexpr int32_t TheMinItemSize = 4 + 2 * 25;
+
+ConnCloseStat::ConnCloseStat() {
+    for (int32_t ck = 0; ck < 3; ++ck)
+        theStats.append(std::make_unique<ConnCloseStatItem>(ck));
+}
+
+ConnCloseStat::ConnCloseStat(const ConnCloseStat &s) : LogStorable(s) {
+    copy(s);
+}
+
+ConnCloseStat &ConnCloseStat::operator=(const ConnCloseStat &s) {
+    if (this != &s) {
+        theStats = Array<std::unique_ptr<ConnCloseStatItem>>();
+        copy(s);
+    }
+    return *this;
+}
+
+void ConnCloseStat::copy(const ConnCloseStat &s) {
+    for (int32_t ck = 0; ck < s.theStats.count(); ++ck)
+        theStats.append(std::make_unique<ConnCloseStatItem>(*s.theStats[ck]));
+}
+
+const ConnCloseStatItem &ConnCloseStat::item(const int32_t ck) const {
+    Assert(0 <= ck && ck < theStats.count());
+    return *theStats[ck];
+}
+
+void ConnCloseStat::record(const int32_t ck, const Time &ttl, const int32_t uses) {
+    Assert(0 <= ck && ck < theStats.count());
+    theStats[ck]->record(ttl, uses);
+}
+
+const Log2Hist &ConnCloseStat::useHist(const int32_t ck) const {
+    return item(ck).useHist();
+}
+
+const TimeHist &ConnCloseStat::ttlHist(const int32_t ck) const {
+    return item(ck).ttlHist();
+}
+
+void ConnCloseStat::addUseHists(Histogram &hist) const {
+    for (int32_t ck = 0; ck < theStats.count(); ++ck)
+        hist += theStats[ck]->useHist();
+}
+
+void ConnCloseStat::addTtlHists(Histogram &hist) const {
+    for (int32_t ck = 0; ck < theStats.count(); ++ck)
+        hist += theStats[ck]->ttlHist();
+}
+
+ConnCloseStat &ConnCloseStat::merge(const ConnCloseStat &s) {
+    Assert(theStats.count() == s.theStats.count());
+    for (int32_t ck = 0; ck < theStats.count(); ++ck)
+        *theStats[ck] += *s.theStats[ck];
+    return *this;
+}
+
+void ConnCloseStat::store(OLog &log) const {
+    log.putInt(theStats.count());
+    for (int32_t ck = 0; ck < theStats.count(); ++ck) {
+        Assert(theStats[ck]);
+        theStats[ck]->store(log);
+    }
+}
+
+void ConnCloseStat::load(ILog &log) {
+    const int32_t cnt = log.getCount(TheMinItemSize);
+    if (theStats.count()) {
+        Assert(cnt <= theStats.count());
+        for (int32_t ck = 0; ck < cnt; ++ck)
+            theStats[ck]->load(log);
+        return;
+    }
+    for (int32_t ck = 0; ck < cnt; ++ck) {
+        theStats.append(std::make_unique<ConnCloseStatItem>(-1));
+        theStats.last()->load(log);
+    }
+}
+
+std::ostream &ConnCloseStat::report(std::ostream &os, const String &prefix) const {
+    reportLine(os, prefix, "categories:", theStats.count());
+    for (int32_t ck = 0; ck < theStats.count(); ++ck)
+        theStats[ck]->report(os, prefix);
+    return os;
+}

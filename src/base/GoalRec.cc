@@ -1,0 +1,90 @@
+#include "base/GoalRec.h"
+
+#include "base/ILog.h"
+#include "base/OLog.h"
+#include "base/reportLine.h"
+
+#include <ostream>
+
+GoalRec &GoalRec::join(const GoalRec &g) {
+    if (!durationSet())
+        theDuration = g.theDuration;
+    else if (g.durationSet())
+        theDuration += g.theDuration;
+    commonMerge(g);
+    return *this;
+}
+
+GoalRec &GoalRec::merge(const GoalRec &g) {
+    commonMerge(g);
+    return *this;
+}
+
+void GoalRec::commonMerge(const GoalRec &g) {
+    if (!durationSet())
+        theDuration = g.theDuration;
+
+    if (!xactCountSet())
+        theXactCount = g.theXactCount;
+    else if (g.xactCountSet())
+        theXactCount += g.theXactCount;
+
+    if (!fillSizeSet())
+        theFillSize = g.theFillSize;
+    else if (g.fillSizeSet())
+        theFillSize += g.theFillSize;
+
+    theErrors.merge(g.theErrors);
+}
+
+void GoalRec::store(OLog &log) const {
+    log.putTime(theDuration);
+    log.putInt(theXactCount);
+    log.putInt(theFillSize.rest());
+    log.putInt(theFillSize.cnt());
+    theErrors.store(log);
+}
+
+void GoalRec::load(ILog &log) {
+    theDuration = log.getTime();
+    theXactCount = log.getInt();
+    const int32_t rest = log.getInt();
+    const int32_t cnt = log.getInt();
+    theFillSize = BigSize(cnt, rest);
+    theErrors.load(log);
+}
+
+std::ostream &GoalRec::print(std::ostream &os) const {
+    const char *sep = "";
+    if (durationSet()) {
+        os << sep << theDuration;
+        sep = ":";
+    }
+    if (xactCountSet()) {
+        os << sep << theXactCount;
+        sep = ":";
+    }
+    if (fillSizeSet()) {
+        os << sep << theFillSize;
+        sep = ":";
+    }
+    if (theErrors.set()) {
+        os << sep << theErrors;
+        sep = ":";
+    }
+    if (!*sep)
+        os << "<none>";
+    return os;
+}
+
+std::ostream &GoalRec::report(std::ostream &os, const String &prefix) const {
+    if (durationSet())
+        reportLine(os, prefix, "duration:", theDuration.secd());
+    if (xactCountSet())
+        reportLine(os, prefix, "xactions:", theXactCount);
+    if (fillSizeSet())
+        reportLine(os, prefix, "fill.size:", theFillSize.byted());
+    if (theErrors.set())
+        theErrors.report(os, prefix + "errors.");
+    return os;
+}
