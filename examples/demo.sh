@@ -1,5 +1,18 @@
 #!/bin/bash
-# Runs the most complete program built so far; see README.
+# Shows rndcheck on a few distributions, as a user would see it; see README.
 set -euo pipefail
-build=${1:-build}
-echo "Tyxa demo: no program is built yet; 'make check' runs the library tests."
+build=$(cd "${1:-build}" && pwd)
+rndcheck=$build/src/tools/rndcheck
+# the table file is named relative to here, as its loading messages show
+cd "$(dirname "$0")"
+
+show() {
+    echo
+    echo "== rndcheck $*"
+    "$rndcheck" "$@" 2>&1
+}
+
+show --distr const:5 --count 1000
+show --distr unif:0,8 --count 10000
+show --distr logn:4,2 --count 10000
+show --distr table:retries.tbl,num --count 10000
