@@ -1,5 +1,6 @@
 #include "runtime/BufPool.h"
 
+#include "runtime/Comment.h"
 #include "xstd/Assert.h"
 #include "xstd/Rnd.h"
 #include "xstd/Size.h"
@@ -37,9 +38,13 @@ void MakeRndBuf() {
     }
 }
 
+void ReportToConsole(const int level, const String &text) {
+    Comment(level) << text << endc;
+}
+
 } // namespace
 
-BufPool::Reporter BufPool::TheReporter = nullptr;
+BufPool::Reporter BufPool::TheReporter = ReportToConsole;
 BufPool *TheBufPool = nullptr;
 const char *TheRndBuf = nullptr;
 int RndBufInit::TheUseCount = 0;

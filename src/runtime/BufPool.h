@@ -18,7 +18,7 @@ class BufPool : public Farm<char> {
 public:
     // where growth warnings go: a console level and the composed text
     using Reporter = void (*)(int level, const String &text);
-    // installed by the console; warnings are dropped while it is null
+    // the console by default; tests catch the warnings here
     static Reporter TheReporter;
 
     explicit BufPool(int32_t aBufCap);

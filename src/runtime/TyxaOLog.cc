@@ -1,0 +1,96 @@
+#include "runtime/TyxaOLog.h"
+
+#include "base/OLogTimeStamp.h"
+#include "xstd/Assert.h"
+#include "xstd/Clock.h"
+
+#include <new>
+
+namespace {
+
+// Room for TheOLog, built and destroyed by TyxaOLogInit; constexpr-constructed so that
+// the reference below is bound before any dynamic initialisation.
+union OLogStorage {
+    constexpr OLogStorage() : none() {}
+    ~OLogStorage() {}
+
+    char none;
+    TyxaOLog object;
+};
+
+OLogStorage TheOLogStore;
+
+} // namespace
+
+int TyxaOLogInit::TheUseCount = 0;
+
+TyxaOLog &TheOLog = TheOLogStore.object;
+// samples composed before the application decides go where the program log goes
+TyxaOLog *TheSmplOLog = &TheOLogStore.object;
+
+TyxaOLogInit::TyxaOLogInit() {
+    if (TheUseCount++ == 0)
+        new (&TheOLogStore.object) TyxaOLog();
+}
+
+TyxaOLogInit::~TyxaOLogInit() {
+    if (--TheUseCount == 0)
+        TheOLog.~TyxaOLog();
+}
+
+TyxaOLog::TyxaOLog() {
+    theDir.stretch(lgEntryTagEnd);
+}
+
+TyxaOLog::~TyxaOLog() {
+    cancelAlarms();
+    // here, not in the base, so that the trailer still gets the magic words
+    close();
+}
+
+void TyxaOLog::begEntry(const int32_t tag) {
+    const Time &now = TheClock.time();
+    // an unknown clock (never updated) cannot tell ticks apart: stamp every entry
+    if (now != theLastStamp || !now.known()) {
+        theLastStamp = now;
+        OLog::begEntry(lgTimeStamp); // the base's: a stamp needs no stamp
+        TheOLogTimeStamp.store(*this);
+        endEntry();
+    }
+    OLog::begEntry(tag);
+}
+
+void TyxaOLog::period(const Time &aPeriod) {
+    Assert(aPeriod > Time(0, 0));
+    Assert(opened());
+    thePeriod = aPeriod;
+    // one flush alarm at a time, however often the period changes
+    cancelAlarms();
+    sleepFor(thePeriod);
+}
+
+void TyxaOLog::wakeUp(const Alarm &alarm) {
+    AlarmUser::wakeUp(alarm);
+    if (!opened())
+        return;
+    // small writes per period keep the event loop from stalling on the log
+    if (theSize >= TheFlushUnit)
+        flush(theSize >= 2 * TheFlushUnit ? 2 * TheFlushUnit : TheFlushUnit);
+    sleepTill(TheClock.time() + thePeriod);
+}
+
+void TyxaOLog::putHeader() {
+    // a log opened later in the same clock tick still starts with a stamp
+    theLastStamp = Time();
+    putInt(TheMagic1);
+    putInt(TheMagic2);
+    putInt(0);
+    OLog::putHeader();
+}
+
+void TyxaOLog::putTrailer() {
+    OLog::putTrailer();
+    putInt(0);
+    putInt(TheMagic2);
+    putInt(TheMagic1);
+}
