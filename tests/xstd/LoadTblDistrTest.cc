@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +31,20 @@ Loaded load(const std::string &path, const char *typeName = "size") {
     loaded.distr = LoadTblDistr(String(path.c_str()), String(typeName));
     loaded.err = testing::internal::GetCapturedStderr();
     return loaded;
+}
+
+// A table of value bins 0, 1, ... with the given contributions, too big to keep as a fixture.
+std::string writeBigTable(const char *name, const std::vector<std::pair<int, const char *>> &runs) {
+    const std::string path = name;
+    std::ofstream out(path);
+    out << "size_distr s = {\n";
+    int value = 0;
+    for (const auto &run : runs) {
+        for (int i = 0; i < run.first; ++i)
+            out << value++ << ' ' << run.second << '\n';
+    }
+    out << "}\n";
+    return path;
 }
 
 std::string startLine(const std::string &path) {
@@ -150,9 +166,6 @@ TEST(LoadTblDistrTest, ErrorsFailTheLoad) {
          ":5: specified total contribution of 100 is less than actual contribution of 120"},
         {"tbl-empty.tbl", ":2: : error: empty pdf declaration"},
         {"tbl-header-eof.tbl", ":2: : error: empty pdf declaration"},
-        {"tbl-too-many-bins.tbl", ":10242: too many bins for a table distribution (at most 10240)"},
-        {"tbl-index-too-large.tbl", ":6002: too many bins for a table distribution (its index "
-                                    "would need more than 10240 entries)"},
         {"tbl-sum-too-large.tbl", ":3: sum of contributions is too large"},
         {"tbl-long-line.tbl", ":2: line is longer than 8191 characters"},
     };
@@ -162,6 +175,27 @@ TEST(LoadTblDistrTest, ErrorsFailTheLoad) {
         const Loaded loaded = load(path, c.typeName);
         EXPECT_FALSE(loaded.distr);
         EXPECT_EQ(startLine(path) + path + c.message + "\n", loaded.err);
+    }
+}
+
+TEST(LoadTblDistrTest, RefusesTablesWithTooManyBins) {
+    struct Case {
+        std::string path;
+        const char *message;
+    };
+    const std::vector<Case> cases = {
+        {writeBigTable("tbl-too-many-bins.tbl", {{10241, "1"}}),
+         ":10242: too many bins for a table distribution (at most 10240)"},
+        // weights whose selector would outgrow its index
+        {writeBigTable("tbl-index-too-large.tbl", {{5854, "1.01"}, {146, "0.6"}}),
+         ":6002: too many bins for a table distribution (its index would need more than 10240 "
+         "entries)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const Loaded loaded = load(c.path);
+        EXPECT_FALSE(loaded.distr);
+        EXPECT_EQ(startLine(c.path) + c.path + c.message + "\n", loaded.err);
     }
 }
 
