@@ -1,26 +1,13 @@
 #include "xstd/Array.h"
 
+#include "AssertLine.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 namespace {
-
-std::string escaped(const std::string &text) {
-    std::string pattern;
-    for (const char c : text) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
-}
-
-// The assertion line as the failing header reports it, as a death-test pattern.
-std::string assertLine(const std::string &header, const std::string &expr) {
-    return escaped(header) + ":[0-9]+: assertion failed: '" + escaped(expr) + "'";
-}
 
 void expectZeroBeyondCount(const Array<int32_t> &a) {
     for (int i = a.count(); i < a.capacity(); ++i)

@@ -1,26 +1,13 @@
 #include "xstd/Queue.h"
 
+#include "AssertLine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string escaped(const std::string &text) {
-    std::string pattern;
-    for (const char c : text) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
-}
-
-// The assertion line as the failing header reports it, as a death-test pattern.
-std::string assertLine(const std::string &header, const std::string &expr) {
-    return escaped(header) + ":[0-9]+: assertion failed: '" + escaped(expr) + "'";
-}
 
 struct Node : public QueueItem {
     explicit Node(int anId = 0) : id(anId) {}

@@ -1,5 +1,7 @@
 #include "xstd/Ring.h"
 
+#include "AssertLine.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -7,21 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::string escaped(const std::string &text) {
-    std::string pattern;
-    for (const char c : text) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
-}
-
-// The assertion line as the failing header reports it, as a death-test pattern.
-std::string assertLine(const std::string &header, const std::string &expr) {
-    return escaped(header) + ":[0-9]+: assertion failed: '" + escaped(expr) + "'";
-}
 
 // Shows the offsets, whose bounds are part of the ring's contract.
 class RingProbe : public Ring<int> {
