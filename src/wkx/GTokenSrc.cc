@@ -1,0 +1,6 @@
+#include "wkx/GTokenSrc.h"
+
+const LexToken &GTokenSrc::next() {
+    theToken = nextToken();
+    return theToken;
+}
