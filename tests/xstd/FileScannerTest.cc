@@ -763,4 +763,56 @@ INSTANTIATE_TEST_SUITE_P(BothScanners, ManyDescriptorsTest,
                              return std::string(KindName(info.param));
                          });
 
+// Hands each sweep's wait over to the test; nothing is ever ready.
+class WaitRecorder : public FileScanner {
+public:
+    const char *name() const override { return "recorder"; }
+
+    int sweeps = 0;
+    bool limited = false;
+    Time wait;
+
+protected:
+    int sweep(const Time *tout) override {
+        ++sweeps;
+        limited = tout != nullptr;
+        wait = tout ? *tout : Time();
+        return 0;
+    }
+    FileScanUser *readyUser(int, int, int &fd) override {
+        fd = -1;
+        return nullptr;
+    }
+};
+
+TEST(FileScannerWaitTest, WaitsBeyond100000000SecondsAreCut) {
+    const struct {
+        const char *label;
+        bool limited;
+        Time given;
+        int sweeps;
+        Time passed;
+    } cases[] = {
+        {"no limit", false, Time(), 1, Time()},
+        {"short", true, Time(5, 0), 1, Time(5, 0)},
+        {"at the cap", true, Time(100000000, 999999), 1, Time(100000000, 999999)},
+        {"above the cap", true, Time(100000001, 0), 1, Time(100000000, 0)},
+        {"far above", true, Time(2147483647, 999999), 1, Time(100000000, 999999)},
+        // a negative wait returns before any sweep
+        {"negative", true, Time(-1, 0), 0, Time()},
+        {"negative microseconds", true, Time(0, -1), 0, Time()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        WaitRecorder scanner;
+        scanner.configure(4);
+        EXPECT_EQ(scanner.scan(0, c.limited ? &c.given : nullptr), 0);
+        EXPECT_EQ(scanner.sweeps, c.sweeps);
+        if (c.sweeps) {
+            EXPECT_EQ(scanner.limited, c.limited);
+            EXPECT_EQ(scanner.wait, c.passed);
+        }
+    }
+}
+
 } // namespace

@@ -32,6 +32,7 @@ TEST(TimeTest, PrintPicksTheUnitBySeconds) {
         {Time(0, 1999), "1msec"},
         {Time(0, 999999), "999msec"},
         {Time(1, 500000), "1.50sec"},
+        {Time::Msec(1500), "1.50sec"},
         {Time(59, 0), "59.00sec"},
         {Time(60, 0), "1.00min"},
         {Time(90, 0), "1.50min"},
