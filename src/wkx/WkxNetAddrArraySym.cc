@@ -1,0 +1,114 @@
+#include "wkx/WkxNetAddrArraySym.h"
+
+#include "wkx/WkxNetAddrRange.h"
+#include "wkx/WkxNetAddrSym.h"
+#include "xstd/Assert.h"
+
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+// One position of the folded list: a range, or the text of an item that is no
+// range text (an address without a host); emptied positions hold neither.
+struct Fold {
+    std::unique_ptr<WkxNetAddrRange> range;
+    String verbatim;
+
+    bool filled() const { return range || verbatim; }
+    bool canAbsorb(const Fold &other) const {
+        return range && other.range && range->canMerge(*other.range);
+    }
+};
+
+const WkxNetAddrSym &addrItem(const SynSym &item) {
+    const auto *const addr = dynamic_cast<const WkxNetAddrSym *>(&item.cast("addr"));
+    Assert(addr);
+    return *addr;
+}
+
+std::string unquotedText(const SynSym &item) {
+    std::ostringstream buf;
+    addrItem(item).printUnquoted(buf);
+    return buf.str();
+}
+
+// every pass keeps an anchor that absorbs what it can; a pass without a merge ends
+void foldRanges(Array<Fold> &list) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        int anchor = 0;
+        for (int pos = 1; pos < list.count() && !merged; ++pos) {
+            if (!list[pos].filled())
+                continue;
+            if (!list[anchor].filled()) {
+                ++anchor;
+                continue;
+            }
+            if (list[anchor].canAbsorb(list[pos])) {
+                list[anchor].range->merge(*list[pos].range);
+                list[pos] = Fold();
+                merged = true;
+            } else {
+                ++anchor;
+            }
+        }
+    }
+}
+
+} // namespace
+
+WkxNetAddrArraySym::WkxNetAddrArraySym() : WkxArraySym("addr") {}
+
+std::ostream &WkxNetAddrArraySym::print(std::ostream &os, const String &prefix) const {
+    // the check may warn about the shares once, which is why it is not const
+    if (const_cast<WkxNetAddrArraySym *>(this)->hasUnequalProbs())
+        return WkxArraySym::print(os, prefix);
+
+    Array<Fold> list;
+    for (int i = 0; i < count(); ++i) {
+        Assert(item(i));
+        Assert(item(i)->isA("addr"));
+        auto r = std::make_unique<WkxNetAddrRange>();
+        const std::string text = unquotedText(*item(i));
+        if (!r->parse(text)) {
+            Fold odd;
+            odd.verbatim = text.c_str();
+            list.append(std::move(odd));
+            continue;
+        }
+        if (list.empty() || !list.last().range || !list.last().range->canMerge(*r)) {
+            Fold fresh;
+            fresh.range = std::make_unique<WkxNetAddrRange>();
+            list.append(std::move(fresh));
+        }
+        list.last().range->merge(*r);
+    }
+    foldRanges(list);
+
+    os << '[';
+    bool first = true;
+    for (int i = 0; i < list.count(); ++i) {
+        if (!list[i].filled())
+            continue;
+        os << (first ? "'" : ",'");
+        first = false;
+        if (list[i].range)
+            list[i].range->print(os);
+        else
+            os << list[i].verbatim;
+        os << '\'';
+    }
+    return os << ']';
+}
+
+std::unique_ptr<WkxArraySym> WkxNetAddrArraySym::makeEmpty(const String &) const {
+    return std::make_unique<WkxNetAddrArraySym>();
+}
+
+void WkxNetAddrArraySym::toRange(const SynSym &item, WkxNetAddrRange &r) {
+    std::ostringstream buf;
+    addrItem(item).printUnquoted(buf);
+    Assert(r.parse(buf.str()));
+}

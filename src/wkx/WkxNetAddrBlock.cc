@@ -1,0 +1,3 @@
+#include "wkx/WkxNetAddrBlock.h"
+
+WkxNetAddrBlock::~WkxNetAddrBlock() = default;

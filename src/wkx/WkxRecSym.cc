@@ -1,0 +1,152 @@
+#include "wkx/WkxRecSym.h"
+
+#include "wkx/BoolSym.h"
+#include "wkx/BwidthSym.h"
+#include "wkx/DistrSym.h"
+#include "wkx/NumSym.h"
+#include "wkx/RateSym.h"
+#include "wkx/SizeSym.h"
+#include "wkx/StringSym.h"
+#include "wkx/TimeSym.h"
+#include "wkx/WkxArraySym.h"
+#include "wkx/WkxIntSym.h"
+#include "wkx/WkxNetAddrSym.h"
+#include "xstd/Assert.h"
+
+#include <ostream>
+
+namespace {
+
+// The value of a declared member as its declared type, or null while unset.
+// Assignments convert to the declared type, so a value of another class is a
+// programming error.
+template <class Value> Value *memberValue(WkxRec *rec, const String &name) {
+    SymTblItem *member = nullptr;
+    Assert(rec);
+    Assert(rec->find(name, member));
+    if (!member->sym())
+        return nullptr;
+    auto *const value = dynamic_cast<Value *>(&member->sym()->cast(member->typeName()));
+    Assert(value);
+    return value;
+}
+
+// Items of addr[] members are addresses whatever the array's class.
+NetAddr addrOf(const SynSym &item) {
+    const auto *const addr = dynamic_cast<const WkxNetAddrSym *>(&item.cast("addr"));
+    Assert(addr);
+    return addr->val();
+}
+
+} // namespace
+
+WkxRecSym::WkxRecSym(const String &aType) : WkxRecSym(aType, std::make_unique<WkxRec>()) {}
+
+WkxRecSym::WkxRecSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+    : ExpressionSym(aType), theRec(std::move(aRec)) {}
+
+WkxRecSym::~WkxRecSym() = default;
+
+bool WkxRecSym::isA(const String &type) const {
+    return type == "Rec" || ExpressionSym::isA(type);
+}
+
+std::ostream &WkxRecSym::print(std::ostream &os, const String &prefix) const {
+    os << '{' << std::endl;
+    if (theRec)
+        theRec->print(os, prefix + "    ");
+    return os << prefix << '}';
+}
+
+std::unique_ptr<SynSym> WkxRecSym::dupe(const String &type) const {
+    if (!isA(type))
+        return nullptr;
+    Assert(theRec);
+    return std::make_unique<WkxRecSym>(this->type(), theRec->clone());
+}
+
+bool WkxRecSym::isEmpty() const {
+    if (!theRec)
+        return true;
+    for (int i = 0; i < theRec->count(); ++i) {
+        if (theRec->value(i)->sym())
+            return false;
+    }
+    return true;
+}
+
+bool WkxRecSym::getBool(const String &name, bool &out) const {
+    const BoolSym *const value = memberValue<BoolSym>(theRec.get(), name);
+    if (value)
+        out = value->value();
+    return value != nullptr;
+}
+
+bool WkxRecSym::getInt(const String &name, int &out) const {
+    const WkxIntSym *const value = memberValue<WkxIntSym>(theRec.get(), name);
+    if (value)
+        out = value->value();
+    return value != nullptr;
+}
+
+bool WkxRecSym::getDouble(const String &name, double &out) const {
+    const NumSym *const value = memberValue<NumSym>(theRec.get(), name);
+    if (value)
+        out = value->value();
+    return value != nullptr;
+}
+
+bool WkxRecSym::getSize(const String &name, BigSize &out) const {
+    const SizeSym *const value = memberValue<SizeSym>(theRec.get(), name);
+    if (value)
+        out = value->value();
+    return value != nullptr;
+}
+
+bool WkxRecSym::getRate(const String &name, double &out) const {
+    const RateSym *const value = memberValue<RateSym>(theRec.get(), name);
+    if (value)
+        out = value->perSec();
+    return value != nullptr;
+}
+
+bool WkxRecSym::getBwidth(const String &name, double &out) const {
+    const BwidthSym *const value = memberValue<BwidthSym>(theRec.get(), name);
+    if (value)
+        out = value->value();
+    return value != nullptr;
+}
+
+Time WkxRecSym::getTime(const String &name) const {
+    const TimeSym *const value = memberValue<TimeSym>(theRec.get(), name);
+    return value ? value->value() : Time();
+}
+
+String WkxRecSym::getString(const String &name) const {
+    const StringSym *const value = memberValue<StringSym>(theRec.get(), name);
+    return value ? value->value() : String();
+}
+
+RndDistr *WkxRecSym::getDistr(const String &name) const {
+    const DistrSym *const value = memberValue<DistrSym>(theRec.get(), name);
+    return value ? value->distr() : nullptr;
+}
+
+NetAddr WkxRecSym::getNetAddr(const String &name) const {
+    const WkxNetAddrSym *const value = memberValue<WkxNetAddrSym>(theRec.get(), name);
+    return value ? value->val() : NetAddr();
+}
+
+bool WkxRecSym::getNetAddrs(const String &name, Array<NetAddr> &out) const {
+    const WkxArraySym *const addrs = memberValue<WkxArraySym>(theRec.get(), name);
+    if (!addrs)
+        return false;
+    for (int i = 0; i < addrs->count(); ++i)
+        out.append(addrOf(*addrs->item(i)));
+    return true;
+}
+
+WkxArraySym *WkxRecSym::getArraySym(const String &name) const {
+    WkxArraySym *const array = memberValue<WkxArraySym>(theRec.get(), name);
+    return array && array->count() > 0 ? array : nullptr;
+}
