@@ -4,7 +4,6 @@
 #include "xstd/Assert.h"
 #include "xstd/TblDistr.h"
 #include "xstd/UnifDistr.h"
-#include "xstd/ValDistrBin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,23 +198,16 @@ std::unique_ptr<RndDistr> WkxArraySym::makeSelector(const String &name) {
     if (!anySet)
         return std::make_unique<UnifDistr>(0, count());
 
-    auto selector = std::make_unique<TblDistr>(name);
-    int binCount = 0;
-    for (int i = 0; i < theProbs.count(); ++i) {
-        if (theProbs[i] <= 0)
-            continue;
-        if (++binCount > TblDistr::TheIdxLmt)
-            break;
-        auto bin = std::make_unique<ValDistrBin>(i);
-        bin->weight(theProbs[i]);
-        selector->addBin(std::move(bin));
-    }
-    if (!binCount) {
+    bool anyShare = false;
+    for (int i = 0; i < theProbs.count(); ++i)
+        anyShare = anyShare || theProbs[i] > 0;
+    if (!anyShare) {
         cfgMessage(loc()) << "array probabilities add up to 0%; no item can be selected";
         cfgExit();
     }
     // the user's shares decide the table's size, so its limits are configuration errors
-    if (binCount > TblDistr::TheIdxLmt || !selector->tryMake()) {
+    std::unique_ptr<TblDistr> selector = TblDistr::TryFromHistogram(name, theProbs);
+    if (!selector) {
         cfgMessage(loc()) << "array items with percentages do not fit a selection table of "
                           << TblDistr::TheIdxLmt << " entries";
         cfgExit();

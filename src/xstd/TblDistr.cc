@@ -10,8 +10,7 @@
 #include <ostream>
 #include <vector>
 
-std::unique_ptr<TblDistr> TblDistr::FromHistogram(const String &aName,
-                                                  const Array<double> &weights) {
+std::unique_ptr<TblDistr> TblDistr::WithBins(const String &aName, const Array<double> &weights) {
     auto distr = std::make_unique<TblDistr>(aName);
     for (int i = 0; i < weights.count(); ++i) {
         if (weights[i] > 0) {
@@ -20,7 +19,26 @@ std::unique_ptr<TblDistr> TblDistr::FromHistogram(const String &aName,
             distr->addBin(std::move(bin));
         }
     }
+    return distr;
+}
+
+std::unique_ptr<TblDistr> TblDistr::FromHistogram(const String &aName,
+                                                  const Array<double> &weights) {
+    auto distr = WithBins(aName, weights);
     distr->make();
+    return distr;
+}
+
+std::unique_ptr<TblDistr> TblDistr::TryFromHistogram(const String &aName,
+                                                     const Array<double> &weights) {
+    int positive = 0;
+    for (int i = 0; i < weights.count(); ++i)
+        positive += weights[i] > 0;
+    if (!positive || positive > TheIdxLmt)
+        return nullptr;
+    auto distr = WithBins(aName, weights);
+    if (!distr->tryMake())
+        return nullptr;
     return distr;
 }
 

@@ -18,6 +18,10 @@ public:
     // Bin i holds value i with weight weights[i]; only positive weights make a bin.
     static std::unique_ptr<TblDistr> FromHistogram(const String &aName,
                                                    const Array<double> &weights);
+    // As FromHistogram, but null instead of aborting when no weight is positive or the
+    // weights would not fit a selector: for weights a user wrote.
+    static std::unique_ptr<TblDistr> TryFromHistogram(const String &aName,
+                                                      const Array<double> &weights);
 
     TblDistr(RndGen *aGen, const String &aName);
     explicit TblDistr(const String &aName) : TblDistr(nullptr, aName) {}
@@ -60,6 +64,8 @@ protected:
     void makeSelector();
 
 private:
+    static std::unique_ptr<TblDistr> WithBins(const String &aName, const Array<double> &weights);
+
     class BinSelector : public Array<int16_t> {
     public:
         bool full() const { return count() >= capacity(); }
