@@ -1,0 +1,32 @@
+#include "wkx/AddrMapSym.h"
+
+#include "wkx/recordMembers.h"
+#include "xstd/Assert.h"
+
+AddrMapSym::AddrMapSym() : WkxRecSym("AddrMap") {
+    theRec->add("addr[]", "addresses");
+    theRec->add("addr[]", "names");
+}
+
+AddrMapSym::AddrMapSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+    : WkxRecSym(aType, std::move(aRec)) {}
+
+bool AddrMapSym::isA(const String &type) const {
+    return type == "AddrMap" || WkxRecSym::isA(type);
+}
+
+std::unique_ptr<SynSym> AddrMapSym::dupe(const String &type) const {
+    return copyRecord(*this, type);
+}
+
+bool AddrMapSym::addresses(Array<NetAddr> &addrs) const {
+    SymTblItem *ai = nullptr;
+    Assert(theRec->find("addresses", ai));
+    return getNetAddrs("addresses", addrs);
+}
+
+bool AddrMapSym::names(Array<NetAddr> &addrs) const {
+    SymTblItem *ni = nullptr;
+    Assert(theRec->find("names", ni));
+    return getNetAddrs("names", addrs);
+}

@@ -1,0 +1,32 @@
+#include "wkx/CacheSym.h"
+
+#include "wkx/recordMembers.h"
+#include "xstd/Assert.h"
+
+CacheSym::CacheSym() : WkxRecSym("Cache") {
+    theRec->add("size", "capacity");
+    theRec->add("int", "icp_port");
+}
+
+CacheSym::CacheSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+    : WkxRecSym(aType, std::move(aRec)) {}
+
+bool CacheSym::isA(const String &type) const {
+    return type == "Cache" || WkxRecSym::isA(type);
+}
+
+std::unique_ptr<SynSym> CacheSym::dupe(const String &type) const {
+    return copyRecord(*this, type);
+}
+
+bool CacheSym::capacity(BigSize &cap) const {
+    SymTblItem *ci = nullptr;
+    Assert(theRec->find("capacity", ci));
+    return getSize("capacity", cap);
+}
+
+bool CacheSym::icpPort(int &port) const {
+    SymTblItem *pi = nullptr;
+    Assert(theRec->find("icp_port", pi));
+    return getInt("icp_port", port);
+}

@@ -1,0 +1,119 @@
+#include "wkx/PhaseSym.h"
+
+#include "wkx/GoalSym.h"
+#include "wkx/RptmstatSym.h"
+#include "wkx/StatsSampleSym.h"
+#include "wkx/StringSym.h"
+#include "wkx/WkxArraySym.h"
+#include "wkx/recordMembers.h"
+#include "xstd/Assert.h"
+
+PhaseSym::PhaseSym() : WkxRecSym("Phase") {
+    theRec->add("string", "name");
+    theRec->add("Goal", "goal", std::make_unique<GoalSym>());
+    theRec->add("Rptmstat", "rptmstat", std::make_unique<RptmstatSym>());
+    theRec->add("float", "recur_factor_beg");
+    theRec->add("float", "recur_factor_end");
+    theRec->add("float", "load_factor_beg");
+    theRec->add("float", "load_factor_end");
+    theRec->add("float", "special_msg_factor_beg");
+    theRec->add("float", "special_msg_factor_end");
+    theRec->add("StatsSample[]", "stats_samples");
+    theRec->add("bool", "log_stats");
+    theRec->add("bool", "wait_wss_freeze");
+}
+
+PhaseSym::PhaseSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+    : WkxRecSym(aType, std::move(aRec)) {}
+
+bool PhaseSym::isA(const String &type) const {
+    return type == "Phase" || WkxRecSym::isA(type);
+}
+
+std::unique_ptr<SynSym> PhaseSym::dupe(const String &type) const {
+    return copyRecord(*this, type);
+}
+
+String PhaseSym::name() const {
+    SymTblItem *ni = nullptr;
+    Assert(theRec->find("name", ni));
+    return getString("name");
+}
+
+void PhaseSym::setName(const String &aName) {
+    SymTblItem *ni = nullptr;
+    Assert(theRec->find("name", ni));
+    ni->sym(std::make_unique<StringSym>(aName));
+}
+
+GoalSym *PhaseSym::goal() const {
+    SymTblItem *gi = nullptr;
+    Assert(theRec->find("goal", gi));
+    return requiredRecord<GoalSym>(*this, *gi, "must configure goal for each phase");
+}
+
+RptmstatSym *PhaseSym::rptmstat() const {
+    SymTblItem *gi = nullptr;
+    Assert(theRec->find("rptmstat", gi));
+    RptmstatSym *const rptmstat = memberValue<RptmstatSym>(*gi);
+    return rptmstat && rptmstat->configured() ? rptmstat : nullptr;
+}
+
+bool PhaseSym::recurFactorBeg(double &factor) const {
+    SymTblItem *fi = nullptr;
+    Assert(theRec->find("recur_factor_beg", fi));
+    return getDouble("recur_factor_beg", factor);
+}
+
+bool PhaseSym::recurFactorEnd(double &factor) const {
+    SymTblItem *fi = nullptr;
+    Assert(theRec->find("recur_factor_end", fi));
+    return getDouble("recur_factor_end", factor);
+}
+
+bool PhaseSym::loadFactorBeg(double &factor) const {
+    SymTblItem *fi = nullptr;
+    Assert(theRec->find("load_factor_beg", fi));
+    return getDouble("load_factor_beg", factor);
+}
+
+bool PhaseSym::loadFactorEnd(double &factor) const {
+    SymTblItem *fi = nullptr;
+    Assert(theRec->find("load_factor_end", fi));
+    return getDouble("load_factor_end", factor);
+}
+
+bool PhaseSym::specialMsgFactorBeg(double &factor) const {
+    SymTblItem *fi = nullptr;
+    Assert(theRec->find("special_msg_factor_beg", fi));
+    return getDouble("special_msg_factor_beg", factor);
+}
+
+bool PhaseSym::specialMsgFactorEnd(double &factor) const {
+    SymTblItem *fi = nullptr;
+    Assert(theRec->find("special_msg_factor_end", fi));
+    return getDouble("special_msg_factor_end", factor);
+}
+
+bool PhaseSym::logStats(bool &on) const {
+    SymTblItem *li = nullptr;
+    Assert(theRec->find("log_stats", li));
+    return getBool("log_stats", on);
+}
+
+bool PhaseSym::waitWssFreeze(bool &on) const {
+    SymTblItem *wi = nullptr;
+    Assert(theRec->find("wait_wss_freeze", wi));
+    return getBool("wait_wss_freeze", on);
+}
+
+bool PhaseSym::statsSamples(Array<StatsSampleSym *> &samples) const {
+    SymTblItem *si = nullptr;
+    Assert(theRec->find("stats_samples", si));
+    WkxArraySym *const items = getArraySym("stats_samples");
+    if (!items)
+        return false;
+    for (int i = 0; i < items->count(); ++i)
+        samples.append(symAs<StatsSampleSym>(items->item(i), "StatsSample"));
+    return true;
+}

@@ -1,0 +1,41 @@
+#include "wkx/PopModelSym.h"
+
+#include "wkx/PopDistrSym.h"
+#include "wkx/recordMembers.h"
+#include "xstd/Assert.h"
+
+PopModelSym::PopModelSym() : WkxRecSym("PopModel") {
+    theRec->add("PopDistr", "pop_distr");
+    theRec->add("float", "hot_set_frac");
+    theRec->add("float", "hot_set_prob");
+}
+
+PopModelSym::PopModelSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+    : WkxRecSym(aType, std::move(aRec)) {}
+
+bool PopModelSym::isA(const String &type) const {
+    return type == "PopModel" || WkxRecSym::isA(type);
+}
+
+std::unique_ptr<SynSym> PopModelSym::dupe(const String &type) const {
+    return copyRecord(*this, type);
+}
+
+const PopDistr *PopModelSym::popDistr() const {
+    SymTblItem *pi = nullptr;
+    Assert(theRec->find("pop_distr", pi));
+    const PopDistrSym *const model = memberValue<PopDistrSym>(*pi);
+    return model ? model->popDistr() : nullptr;
+}
+
+bool PopModelSym::hotSetFrac(double &frac) const {
+    SymTblItem *fi = nullptr;
+    Assert(theRec->find("hot_set_frac", fi));
+    return getDouble("hot_set_frac", frac);
+}
+
+bool PopModelSym::hotSetProb(double &prob) const {
+    SymTblItem *pi = nullptr;
+    Assert(theRec->find("hot_set_prob", pi));
+    return getDouble("hot_set_prob", prob);
+}

@@ -1,0 +1,37 @@
+#include "wkx/SocketSym.h"
+
+#include "wkx/BoolSym.h"
+#include "wkx/recordMembers.h"
+#include "xstd/Assert.h"
+
+SocketSym::SocketSym() : WkxRecSym("Socket") {
+    theRec->add("bool", "nagle", std::make_unique<BoolSym>(false));
+    theRec->add("time", "linger_tout");
+}
+
+SocketSym::SocketSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+    : WkxRecSym(aType, std::move(aRec)) {}
+
+bool SocketSym::isA(const String &type) const {
+    return type == "Socket" || WkxRecSym::isA(type);
+}
+
+std::unique_ptr<SynSym> SocketSym::dupe(const String &type) const {
+    return copyRecord(*this, type);
+}
+
+bool SocketSym::lingerTout(Time &tout) const {
+    SymTblItem *li = nullptr;
+    Assert(theRec->find("linger_tout", li));
+    // any time value may be configured, even one that looks unset
+    if (!li->sym())
+        return false;
+    tout = getTime("linger_tout");
+    return true;
+}
+
+bool SocketSym::nagle(bool &on) const {
+    SymTblItem *ni = nullptr;
+    Assert(theRec->find("nagle", ni));
+    return getBool("nagle", on);
+}

@@ -1,0 +1,52 @@
+// Helpers the workload record types share: same-class copies and typed member values.
+#ifndef TYXA_WKX_RECORDMEMBERS_H
+#define TYXA_WKX_RECORDMEMBERS_H
+
+#include "wkx/SymTblItem.h"
+#include "wkx/SynSym.h"
+#include "wkx/WkxRecSym.h"
+#include "wkx/cfgMessage.h"
+#include "xstd/Assert.h"
+#include "xstd/String.h"
+
+#include <memory>
+#include <ostream>
+
+// A copy of record that keeps its class and type name, over a deep copy of its
+// members; null when record cannot stand for type.
+template <class Rec> std::unique_ptr<SynSym> copyRecord(const Rec &record, const String &type) {
+    if (!record.isA(type))
+        return nullptr;
+    Assert(record.rec());
+    return std::make_unique<Rec>(record.type(), record.rec()->clone());
+}
+
+// sym cast to type and viewed as a Sym; null for null. Assignments convert
+// values to the declared type, so a value of another class is a programming error.
+template <class Sym> Sym *symAs(SynSym *sym, const String &type) {
+    if (!sym)
+        return nullptr;
+    Sym *const view = dynamic_cast<Sym *>(&sym->cast(type));
+    Assert(view);
+    return view;
+}
+
+// The value of a member as its declared type, or null while it is unset.
+template <class Sym> Sym *memberValue(const SymTblItem &member) {
+    return symAs<Sym>(member.sym(), member.typeName());
+}
+
+// The record a member holds. The configuration can undefine a member whose
+// default is a record; readers that need the record report that at the
+// owner's location (text) and end the run.
+template <class Rec>
+Rec *requiredRecord(const WkxRecSym &owner, const SymTblItem &member, const char *text) {
+    Rec *const record = memberValue<Rec>(member);
+    if (!record) {
+        cfgMessage(owner.loc()) << text;
+        cfgExit();
+    }
+    return record;
+}
+
+#endif
