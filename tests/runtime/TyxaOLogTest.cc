@@ -83,6 +83,41 @@ protected:
 
 } // namespace
 
+TEST(LogEntryTagTest, TagsAreTheWordsReadersLookFor) {
+    // the word a writer puts: the log category above bit 16, the tag below
+    struct Case {
+        const char *name;
+        int32_t tag;
+        int32_t kind;
+        int32_t word;
+    };
+    const Case cases[] = {
+        {"lgTimeStamp", lgTimeStamp, 0, 0x1},
+        {"lgComment", lgComment, 0, 0x2},
+        {"lgGroupId", lgGroupId, 0, 0x3},
+        {"lgStatIntvlRec", lgStatIntvlRec, 2, 0x20100},
+        {"lgStatPhaseBeg", lgStatPhaseBeg, 0, 0x101},
+        {"lgStatPhaseEnd", lgStatPhaseEnd, 0, 0x102},
+        {"lgStatPhaseRec", lgStatPhaseRec, 1, 0x10103},
+        {"lgCltCfg", lgCltCfg, 1, 0x10107},
+        {"lgSrvCfg", lgSrvCfg, 2, 0x20108},
+        {"lgAppState", lgAppState, 0, 0x10a},
+        {"lgCltState", lgCltState, 1, 0x1010b},
+        {"lgSrvState", lgSrvState, 2, 0x2010c},
+        {"lgPubWorlds", lgPubWorlds, 1, 0x1010d},
+        {"lgStatsSample", lgStatsSample, 0, 0x10e},
+        {"lgContTypeKinds", lgContTypeKinds, 0, 0x110},
+        {"lgXactSample", lgXactSample, 1, 0x10111},
+        {"lgCfgText", lgCfgText, 0, 0x112},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.kind << 16 | c.tag, c.word);
+        EXPECT_LT(c.tag, lgEntryTagEnd) << "within the preset directory";
+    }
+    EXPECT_EQ(lgEntryTagEnd, 276);
+}
+
 TEST_F(TyxaOLogTest, SmallLogMatchesItsLayoutByteForByte) {
     TheOLogTimeStamp.theXactCount = 5;
     TheOLogTimeStamp.theErrCount = 2;
