@@ -1,0 +1,157 @@
+// wkx_bench: parses a generated configuration of realistic size; prints time and peak memory.
+// usage: wkx_bench [scale] (scale multiplies the numbers of groups, robots and phases)
+#include "wkx/WkxCtx.h"
+#include "wkx/WkxParser.h"
+#include "wkx/WkxPp.h"
+#include "wkx/WkxSemx.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Shape {
+    int contents;     // content kinds
+    int serverGroups; // each a range of 250 server addresses
+    int robotGroups;  // each a range of 250 robot addresses
+    int splitRobots;  // robots sharing one range by a group assignment
+    int clones;       // copies of one robot made with **
+    int phases;
+};
+
+// A bench on loopback addresses in the shape of a large test.
+std::string generate(const Shape &shape) {
+    std::ostringstream os;
+    for (int c = 0; c < shape.contents; ++c) {
+        os << "Content cnt" << c << " = {\n"
+           << "    kind = \"kind" << c << "\";\n"
+           << "    mime = { type = \"type/" << c
+           << "\"; extensions = [\".a\": 30%, \".b\", \".c\"]; };\n"
+           << "    size = exp(" << (c + 1) << "KB);\n"
+           << "    obj_life_cycle = { length = logn(7day, 1day); variance = 33%;\n"
+           << "                       with_lmt = 100%; expires = [nmt + const(0sec)]; };\n"
+           << "    cachable = " << (50 + c) << "%;\n"
+           << "};\n";
+    }
+    os << "Content[] allContents = [";
+    for (int c = 0; c < shape.contents; ++c)
+        os << (c ? ", " : "") << "cnt" << c;
+    os << "];\n";
+
+    os << "Server S = { kind = \"origin\"; contents = allContents;\n"
+       << "             xact_think = norm(20ms, 5ms); };\n";
+    for (int s = 0; s < shape.serverGroups; ++s) {
+        os << "Server S" << s << " = S;\n"
+           << "S" << s << ".addresses = '127.2." << (s % 250) << ".1-250:" << (8080 + s / 250)
+           << "';\n";
+    }
+
+    os << "Robot R = {\n"
+       << "    kind = \"robot\";\n"
+       << "    req_rate = 0.4/sec;\n"
+       << "    recurrence = 55%;\n"
+       << "    pop_model = { pop_distr = popZipf(0.6); hot_set_frac = 1%; hot_set_prob = 10%; };\n"
+       << "};\n"
+       << "R.origins = S0.addresses;\n";
+    for (int r = 0; r < shape.robotGroups; ++r) {
+        os << "Robot R" << r << " = R;\n"
+           << "R" << r << ".addresses = '127.1." << (r % 250) << ".1-250';\n"
+           << "R" << r << ".origins = S" << (r % shape.serverGroups) << ".addresses;\n";
+    }
+    for (int r = 0; r < shape.splitRobots; ++r)
+        os << "Robot P" << r << " = R;\n";
+    os << "[";
+    for (int r = 0; r < shape.splitRobots; ++r)
+        os << (r ? ", " : "") << "P" << r << ".addresses";
+    os << "] = '127.3.0-" << (shape.splitRobots - 1) << ".1-250';\n";
+    os << "Robot[] clones = R ** " << shape.clones << ";\n";
+
+    for (int p = 0; p < shape.phases; ++p) {
+        os << "Phase ph" << p << " = { name = \"phase" << p << "\"; goal.duration = " << (p + 1)
+           << "min;\n"
+           << "    load_factor_end = " << (p % 10 + 1) * 0.1 << "; log_stats = true; };\n";
+        if (p > 0)
+            os << "ph" << p << ".load_factor_beg = ph" << (p - 1) << ".load_factor_end;\n";
+    }
+
+    os << "schedule(";
+    for (int p = 0; p < shape.phases; ++p)
+        os << (p ? ", " : "") << "ph" << p;
+    os << ");\n";
+    os << "use(clones";
+    for (int s = 0; s < shape.serverGroups; ++s)
+        os << ", S" << s;
+    for (int r = 0; r < shape.robotGroups; ++r)
+        os << ", R" << r;
+    for (int r = 0; r < shape.splitRobots; ++r)
+        os << ", P" << r;
+    os << ");\n";
+    return os.str();
+}
+
+double secondsSince(const std::chrono::steady_clock::time_point &start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const int scale = argc > 1 ? std::atoi(argv[1]) : 1;
+    if (scale < 1) {
+        std::cerr << "usage: " << argv[0] << " [scale]" << std::endl;
+        return -1;
+    }
+    const Shape shape{8 * scale, 40 * scale, 40 * scale, 20 * scale, 200 * scale, 48 * scale};
+
+    char name[] = "/tmp/wkx_bench.XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) {
+        std::perror("mkstemp");
+        return -1;
+    }
+    close(fd);
+    const std::string text = generate(shape);
+    std::ofstream(name) << text;
+
+    std::cout << std::fixed << std::setprecision(3);
+    std::cout << "configuration: " << text.size() << " bytes; " << shape.contents
+              << " content kinds, " << shape.serverGroups * 250 << " server addresses, "
+              << (shape.robotGroups + shape.splitRobots) * 250 << " robot addresses in "
+              << shape.robotGroups + shape.splitRobots << " robots, " << shape.clones
+              << " cloned robots, " << shape.phases << " phases" << std::endl;
+
+    const auto parseStart = std::chrono::steady_clock::now();
+    WkxPp pp(name);
+    {
+        WkxParser parser(pp, WkxSemx::TheSemantics);
+        parser.parse();
+        const double parseSecs = secondsSince(parseStart);
+
+        const auto printStart = std::chrono::steady_clock::now();
+        std::ostringstream printed;
+        printed << std::fixed << std::setprecision(2);
+        TheRootCtx->print(printed, "");
+        const double printSecs = secondsSince(printStart);
+
+        std::cout << "parse: " << parseSecs << " sec" << std::endl;
+        std::cout << "print: " << printSecs << " sec (" << printed.str().size() << " bytes)"
+                  << std::endl;
+        std::cout << "kept: " << WkxSemx::TheAgents.count() << " agents, "
+                  << WkxSemx::ThePhases.count() << " phases" << std::endl;
+    }
+    std::remove(name);
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::cout << "peak memory: " << usage.ru_maxrss / 1024.0 << " MB" << std::endl;
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "wkx/WkxCtx.h"
+
+#include "wkx/WkxRecSym.h"
+#include "xstd/Assert.h"
+
+#include <ostream>
+
+WkxCtx *TheRootCtx = nullptr;
+
+std::unique_ptr<SymTblItem> *WkxCtx::find(const String &key) {
+    if (theName.len() > 0) {
+        if (std::unique_ptr<SymTblItem> *const member = findDotted(theName + "." + key))
+            return member;
+    }
+    return key.chr('.') ? findDotted(key) : findLocal(key);
+}
+
+std::unique_ptr<SymTblItem> *WkxCtx::findDotted(const String &key) {
+    const char *const dot = key.chr('.');
+    Assert(dot);
+    const int headLen = static_cast<int>(dot - key.cstr());
+    std::unique_ptr<SymTblItem> *const head = findLocal(key(0, headLen));
+    if (!head)
+        return nullptr;
+    const SynSym *const value = (*head)->sym();
+    if (!value || !value->isA("Rec"))
+        return nullptr;
+    WkxRec *const rec = dynamic_cast<const WkxRecSym &>(*value).rec();
+    return rec ? rec->find(key(headLen + 1, key.len())) : nullptr;
+}
+
+std::unique_ptr<SymTblItem> *WkxCtx::findLocal(const String &key) {
+    Assert(!key.chr('.'));
+    if (std::unique_ptr<SymTblItem> *const slot = SynSymTbl::find(key))
+        return slot;
+    return theParent ? theParent->find(key) : nullptr;
+}
+
+std::ostream &WkxCtx::print(std::ostream &os, const String &prefix) const {
+    if (theName.len() > 0)
+        os << prefix << theName << ':' << std::endl;
+    return SynSymTbl::print(os, prefix);
+}
+
+void WkxCtx::added(const int idx) {
+    value(idx)->owner(this);
+}
+
+void WkxCtx::removed(const int idx) {
+    value(idx)->owner(nullptr);
+}
