@@ -468,16 +468,17 @@ void WkxSemx::conversionError(const SynSym &sym, const String &type) {
 
 // ------------------------------------------------------------------ types
 
+const char *const WkxSemx::TheKnownTypes[WkxSemx::KnownTypeCount] = {
+    "bool",        "int",        "float",      "time",         "size",       "rate",
+    "bwidth",      "addr",       "string",     "uniq_id",      "Agent",      "Server",
+    "Robot",       "Proxy",      "PopDistr",   "PopModel",     "Cache",      "Bench",
+    "BenchSide",   "Saltire3As", "Saltire4As", "Tamber4As",    "Kestrel4As", "Rptmstat",
+    "DnsResolver", "AddrMap",    "Mime",       "ObjLifeCycle", "Content",    "Phase",
+    "StatsSample", "NetPipe"};
+
 bool WkxSemx::isKnownType(const String &name) {
-    static const char *const known[] = {
-        "bool",        "int",        "float",      "time",         "size",       "rate",
-        "bwidth",      "addr",       "string",     "uniq_id",      "Agent",      "Server",
-        "Robot",       "Proxy",      "PopDistr",   "PopModel",     "Cache",      "Bench",
-        "BenchSide",   "Saltire3As", "Saltire4As", "Tamber4As",    "Kestrel4As", "Rptmstat",
-        "DnsResolver", "AddrMap",    "Mime",       "ObjLifeCycle", "Content",    "Phase",
-        "StatsSample", "NetPipe"};
     static const char *const suffixes[] = {"", "_distr", "[]", "_distr[]"};
-    for (const char *const type : known) {
+    for (const char *const type : TheKnownTypes) {
         const int len = static_cast<int>(std::strlen(type));
         if (name.len() < len || std::strncmp(name.cstr(), type, len) != 0)
             continue;

@@ -72,7 +72,10 @@ public:
     // a copy of sym converted to type, or the no-conversion message
     static SymPtr cast(const SynSym &sym, const String &type);
 
-    // types
+    // types: the names a declaration may use, alone or followed by "_distr",
+    // "[]" or "_distr[]"
+    static constexpr int KnownTypeCount = 32;
+    static const char *const TheKnownTypes[KnownTypeCount];
     static bool isKnownType(const String &name);
     // the unknown-type message, or the default object of a record type
     static void newObjectOfType(SymTblItem &item);

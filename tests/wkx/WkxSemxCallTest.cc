@@ -3,9 +3,11 @@
 
 #include "WkxSemxTestUtil.h"
 #include "base/UniqId.h"
+#include "wkx/DistrSym.h"
 #include "wkx/UniqIdSym.h"
 #include "wkx/WkxArraySym.h"
 #include "wkx/WkxNetAddrArraySym.h"
+#include "xstd/RndDistr.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,37 @@ TEST_F(SemxTest, FunctionTable) {
     }
 }
 
+TEST_F(SemxTest, DistributionsReportTheirParameters) {
+    const struct {
+        const char *text;
+        const char *pdfName;
+        double mean;
+        double dev;
+    } cases[] = {
+        {"time_distr d = norm(250ms, 50ms);", "norm", 0.25, 0.05},
+        {"int_distr d = zipf(16);", "zipf", -1, 0},
+    };
+    for (const auto &c : cases) {
+        WkxSemx::Reset();
+        Parsed parsed(c.text);
+        const auto &sym = dynamic_cast<const DistrSym &>(*parsed.item("d")->sym());
+        ASSERT_TRUE(sym.distr()) << c.text;
+        EXPECT_STREQ(sym.distr()->pdfName(), c.pdfName);
+        EXPECT_DOUBLE_EQ(sym.distr()->mean(), c.mean) << c.text;
+        EXPECT_DOUBLE_EQ(sym.distr()->stdDev(), c.dev) << c.text;
+    }
+}
+
+TEST_F(SemxTest, EachDistributionHasItsOwnGenerator) {
+    Parsed parsed("time_distr a = exp(1sec); time_distr b = exp(1sec);");
+    const auto &a = dynamic_cast<const DistrSym &>(*parsed.item("a")->sym());
+    const auto &b = dynamic_cast<const DistrSym &>(*parsed.item("b")->sym());
+    ASSERT_TRUE(a.distr() && b.distr());
+    EXPECT_NE(a.distr(), b.distr());
+    ASSERT_TRUE(a.distr()->gen() && b.distr()->gen());
+    EXPECT_NE(a.distr()->gen(), b.distr()->gen());
+}
+
 TEST_F(SemxTest, FirstOfEqualExtremesWins) {
     Parsed parsed("int x = max(3,\n7,\n7);");
     EXPECT_EQ(parsed.item("x")->sym()->loc().line(), 2);
@@ -203,6 +236,7 @@ TEST_F(SemxTest, FunctionErrors) {
          "cfg.wkx:1: unknown function, distribution, or popularity model `foo'\n"},
         {"int x = foo();",
          "cfg.wkx:1: unknown function, distribution, or popularity model `foo'\n"},
+        {"int x = foo(\"a\");", "cfg.wkx:1: invalid type `string' for argument #1 in `foo'\n"},
         {"int x = foo(1,\n\"a\");", "cfg.wkx:2: invalid type `string' for argument #2 in `foo'\n"},
         // a time word before "(" names a function too
         {"int x = sec(1);",
@@ -395,15 +429,54 @@ TEST_F(SemxTest, KnownTypes) {
         EXPECT_EQ(WkxSemx::isKnownType(c.name), c.known) << c.name;
 }
 
+TEST_F(SemxTest, KnownTypeNamesInTheirOrder) {
+    const char *const expected[] = {
+        "bool",        "int",        "float",      "time",         "size",       "rate",
+        "bwidth",      "addr",       "string",     "uniq_id",      "Agent",      "Server",
+        "Robot",       "Proxy",      "PopDistr",   "PopModel",     "Cache",      "Bench",
+        "BenchSide",   "Saltire3As", "Saltire4As", "Tamber4As",    "Kestrel4As", "Rptmstat",
+        "DnsResolver", "AddrMap",    "Mime",       "ObjLifeCycle", "Content",    "Phase",
+        "StatsSample", "NetPipe"};
+    ASSERT_EQ(std::size(expected), static_cast<size_t>(WkxSemx::KnownTypeCount));
+    for (int i = 0; i < WkxSemx::KnownTypeCount; ++i)
+        EXPECT_STREQ(WkxSemx::TheKnownTypes[i], expected[i]) << i;
+}
+
 TEST_F(SemxTest, DeclarationsMakeDefaultObjects) {
-    Parsed parsed("Robot R; Robot[] rs; time_distr d; Agent A; Kestrel4As k;");
-    EXPECT_EQ(parsed.value("rs"), "undef()");
-    EXPECT_EQ(parsed.value("d"), "undef()");
-    EXPECT_EQ(parsed.item("R")->sym()->type(), "Robot");
-    EXPECT_EQ(parsed.value("R.kind"), "undef()");
-    EXPECT_EQ(parsed.value("R.socket.nagle"), "false");
-    EXPECT_EQ(parsed.item("A")->sym()->type(), "Agent");
-    EXPECT_EQ(parsed.value("k.kind"), "\"Kestrel-4\"");
+    // the types with a default object get an empty record of their own type
+    const char *const records[] = {
+        "Rptmstat",    "DnsResolver", "AddrMap", "Agent",     "Server",       "Robot",
+        "Proxy",       "PopModel",    "Bench",   "BenchSide", "Saltire3As",   "Saltire4As",
+        "Tamber4As",   "Kestrel4As",  "Cache",   "Mime",      "ObjLifeCycle", "Phase",
+        "StatsSample", "Content",     "NetPipe"};
+    // other known types start undefined
+    const char *const others[] = {"bool",    "int",   "addr",       "uniq_id",     "PopDistr",
+                                  "Robot[]", "int[]", "time_distr", "size_distr[]"};
+    std::string text;
+    for (const char *const type : records)
+        text += std::string(type) + " r" + type + ";\n";
+    int n = 0;
+    for (const char *const type : others)
+        text += std::string(type) + " u" + std::to_string(n++) + ";\n";
+    Parsed parsed(text);
+    for (const char *const type : records) {
+        const SymTblItem *const item = parsed.item(std::string("r") + type);
+        ASSERT_TRUE(item) << type;
+        EXPECT_EQ(item->typeName(), type);
+        ASSERT_TRUE(item->sym()) << type;
+        EXPECT_EQ(item->sym()->type(), type);
+        EXPECT_TRUE(item->sym()->isA("Rec")) << type;
+    }
+    n = 0;
+    for (const char *const type : others) {
+        const SymTblItem *const item = parsed.item("u" + std::to_string(n++));
+        ASSERT_TRUE(item) << type;
+        EXPECT_EQ(item->typeName(), type);
+        EXPECT_EQ(item->sym(), nullptr) << type;
+    }
+    EXPECT_EQ(parsed.value("rRobot.kind"), "undef()");
+    EXPECT_EQ(parsed.value("rRobot.socket.nagle"), "false");
+    EXPECT_EQ(parsed.value("rKestrel4As.kind"), "\"Kestrel-4\"");
 }
 
 TEST_F(SemxTest, UnknownTypesStopTheDeclaration) {

@@ -55,6 +55,9 @@ TEST_F(SemxTest, StatementsLeaveValues) {
         {"float x = 3;", "x", "3.00"},
         {"time x = 0;", "x", "0usec"},
         {"size_distr x = 0;", "x", "<none>"},
+        // an apostrophe in a block comment hides the comment's end on its line
+        {"/* it's */ int y;\n*/ int z = 1;", "y", "<undeclared>"},
+        {"/* it's */ int y;\n*/ int z = 1;", "z", "1"},
         // a block as a value changes nothing by itself
         {"int x = 5; x = { };", "x", "5"},
         // undef() makes a name undefined again
@@ -81,6 +84,7 @@ TEST_F(SemxTest, StatementsLeaveValues) {
         // group assignments, not randomized
         {"int[] a; int[] b; [a, b] = [1, 2, 3, 4];", "a", "[1:50.00%,2:50.00%]"},
         {"int[] a; int[] b; [a, b] = [1, 2, 3, 4];", "b", "[3:50.00%,4:50.00%]"},
+        {"int a; int b; [a, b] = 5;", "a", "5"},
         {"int a; int b; [a, b] = 5;", "b", "5"},
         {"float a; int b; [a, b] = 5;", "a", "5.00"},
         {"int[] a; int[] b; [a: 50%, b] = [1, 2];", "b", "[2:100.00%]"},
@@ -149,6 +153,18 @@ TEST_F(SemxTest, StatementErrorsReportTheirLocation) {
         {"addr a = 'px-1:3128';",
          "cfg.wkx:1: assignment of incompatible type; no default conversion from `addr[]' to "
          "`addr'\n"},
+    };
+    for (const ErrorCase &c : cases)
+        EXPECT_CFG_ERROR(c.text, c.stderrText) << c.text;
+}
+
+TEST_F(SemxTest, PreprocessedTextReachesTheParser) {
+    const ErrorCase cases[] = {
+        // a # after blanks is no directive
+        {"int x;\n  #include \"b.wkx\"\n", "cfg.wkx:2: syntax error near `#'\n"},
+        // the apostrophe opens a quote that runs to the end of the line
+        {"int x = 1; // don't\nint y = 2;\n", "cfg.wkx:2: syntax error\n"},
+        {"int x = 1;\n*/\n", "cfg.wkx:2: syntax error near `*/'\n"},
     };
     for (const ErrorCase &c : cases)
         EXPECT_CFG_ERROR(c.text, c.stderrText) << c.text;
