@@ -9,11 +9,13 @@
 
 #include <arpa/inet.h>
 
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <sstream>
 
 const char *const AddrSchemeSym::TheBadMaskText = "addr_mask must be a dotted IPv4 address";
+const char *const AddrSchemeSym::TheBadSubnetText = "addr_mask subnet must be 1 to 32 bits";
 
 namespace {
 
@@ -85,6 +87,15 @@ bool AddrSchemeSym::dottedMask(const WkxNetAddrSym &mask) {
     const NetAddr addr = mask.val();
     in_addr parsed;
     return addr.host() && inet_pton(AF_INET, addr.host().cstr(), &parsed) == 1;
+}
+
+bool AddrSchemeSym::maskSubnetOk(const WkxNetAddrSym &mask) {
+    int bits = -1;
+    return !mask.subnet(bits) || (1 <= bits && bits <= 32);
+}
+
+bool AddrSchemeSym::positive(const double x) {
+    return std::isfinite(x) && x > 0;
 }
 
 String AddrSchemeSym::rangeText(const WkxNetAddrSym &mask, const int third, const int thirdCount,

@@ -55,6 +55,9 @@ protected:
     // The failure for a mask whose host is not a dotted IPv4 address: its
     // octets, copied into every address, could lie outside 0 to 255.
     static const char *const TheBadMaskText;
+    // The failure for a mask whose subnet member holds bits outside 1 to 32,
+    // which no address text can carry.
+    static const char *const TheBadSubnetText;
 
     // declares the members; type is the scheme's type name
     explicit AddrSchemeSym(const String &type);
@@ -69,6 +72,10 @@ protected:
 
     // whether the mask's host is a dotted IPv4 address
     static bool dottedMask(const WkxNetAddrSym &mask);
+    // whether the mask has no subnet or one of 1 to 32 bits
+    static bool maskSubnetOk(const WkxNetAddrSym &mask);
+    // whether a load or rate read from the bench can be divided by (finite, above 0)
+    static bool positive(double x);
 
 private:
     String attached(const BenchSym &aBench, String (AddrSchemeSym::*operation)(Addrs &) const,

@@ -49,7 +49,7 @@ bool GoalSym::errors(double &ratio, int &count) const {
         return false;
     if (value < 1)
         ratio = value;
-    else // a float may exceed every int
-        count = value >= INT32_MAX ? INT32_MAX : static_cast<int>(value);
+    else // a float may exceed every int, or be NaN
+        count = value < INT32_MAX ? static_cast<int>(value) : INT32_MAX;
     return true;
 }

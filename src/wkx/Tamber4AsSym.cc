@@ -2,7 +2,6 @@
 
 #include "wkx/BenchSideSym.h"
 #include "wkx/WkxNetAddrArraySym.h"
-#include "xstd/Assert.h"
 
 Tamber4AsSym::Tamber4AsSym() : VerFourAsSym("Tamber4As") {
     kind("Tamber-4");
@@ -17,10 +16,11 @@ String Tamber4AsSym::servers(Addrs &addrs) const {
     const WkxArraySym *const hosts = side ? side->hosts() : nullptr;
     if (!hosts)
         return "no server_side.hosts specified";
-    std::unique_ptr<SynSym> copy = hosts->clone("addr[]");
-    auto *const copied = dynamic_cast<WkxNetAddrArraySym *>(copy.get());
-    Assert(copied);
-    copy.release();
-    addrs.reset(copied);
+    // ['10.2.0.1-3'] is an array of addr items of the plain kind: copy item by item
+    auto copied = std::make_unique<WkxNetAddrArraySym>();
+    copied->setLoc(hosts->loc());
+    for (int i = 0; i < hosts->count(); ++i)
+        copied->add(*hosts->item(i), hosts->prob(i));
+    addrs = std::move(copied);
     return String();
 }

@@ -42,16 +42,18 @@ String VerFourAsSym::addresses(BenchSideSym *const side, const int offset, Addrs
         return "addr_mask not set";
     if (!dottedMask(*mask))
         return TheBadMaskText;
+    if (!maskSubnetOk(*mask))
+        return TheBadSubnetText;
     Assert(side->bench());
 
-    // zero loads would make the host counts meaningless (a division by zero)
+    // zero, infinite or NaN loads would make the host counts meaningless
     double peakRate = 0;
     double hostLoad = 0;
     double agentLoad = 0;
     int perAddr = 0;
     if (!side->bench()->peakReqRate(peakRate) || !side->maxHostLoad(hostLoad) ||
-        !side->maxAgentLoad(agentLoad) || !agentsPerAddr(perAddr) || peakRate <= 0 ||
-        hostLoad <= 0 || agentLoad <= 0 || perAddr <= 0)
+        !side->maxAgentLoad(agentLoad) || !agentsPerAddr(perAddr) || !positive(peakRate) ||
+        !positive(hostLoad) || !positive(agentLoad) || perAddr <= 0)
         return "peak_req_rate, max_host_load, max_agent_load or agents_per_addr not set";
 
     const double hostAgents = nearestMultiple(hostLoad, agentLoad);

@@ -23,14 +23,17 @@ String VerThreeAsSym::addresses(BenchSideSym *const side, const int offset, Addr
         return "address mask is not set";
     if (!dottedMask(*mask))
         return TheBadMaskText;
+    if (!maskSubnetOk(*mask))
+        return TheBadSubnetText;
     Assert(side->bench());
 
-    // zero loads would make the host count meaningless (a division by zero)
+    // zero, infinite or NaN loads would make the host count meaningless
     double peakRate = 0;
     double hostLoad = 0;
     double agentLoad = 0;
     if (!side->bench()->peakReqRate(peakRate) || !side->maxHostLoad(hostLoad) ||
-        !side->maxAgentLoad(agentLoad) || peakRate <= 0 || hostLoad <= 0 || agentLoad <= 0)
+        !side->maxAgentLoad(agentLoad) || !positive(peakRate) || !positive(hostLoad) ||
+        !positive(agentLoad))
         return "peak_req_rate, max_host_load, or max_agent_load not set";
 
     const double hosts = nearestMultiple(peakRate, hostLoad);

@@ -124,6 +124,11 @@ void WkxArraySym::setProb(const int idx, const double prob) {
     theProbs[idx] = prob;
 }
 
+double WkxArraySym::prob(const int idx) const {
+    Assert(0 <= idx && idx < theProbs.count());
+    return theProbs[idx];
+}
+
 double WkxArraySym::sumProbs() const {
     Assert(count() == theProbs.count());
     double sum = 0;

@@ -37,6 +37,8 @@ public:
     // keeps one percentage per item
     int addSym(std::unique_ptr<SynSym> item);
     void setProb(int idx, double prob);
+    // the percentage of item idx as given (negative: none)
+    double prob(int idx) const;
 
     const String &itemType() const { return theItemType; }
 

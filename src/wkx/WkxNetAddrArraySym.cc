@@ -10,7 +10,8 @@
 namespace {
 
 // One position of the folded list: a range, or the text of an item that is no
-// range text (an address without a host); emptied positions hold neither.
+// range text (an address without a host) or would not read back after merging;
+// emptied positions hold neither.
 struct Fold {
     std::unique_ptr<WkxNetAddrRange> range;
     String verbatim;
@@ -31,6 +32,18 @@ std::string unquotedText(const SynSym &item) {
     std::ostringstream buf;
     addrItem(item).printUnquoted(buf);
     return buf.str();
+}
+
+// Merging prints a range and reads it back. Brackets do not print, so a
+// bracketed block may not read back at all ("x.[5]-3" prints as x.5-3, whose
+// end lies below its start); such an item prints as it stands.
+bool readsBack(const std::string &text, const WkxNetAddrRange &r) {
+    if (text.find('[') == std::string::npos)
+        return true;
+    std::ostringstream buf;
+    r.print(buf);
+    WkxNetAddrRange again;
+    return again.parse(buf.str());
 }
 
 // every pass keeps an anchor that absorbs what it can; a pass without a merge ends
@@ -72,7 +85,7 @@ std::ostream &WkxNetAddrArraySym::print(std::ostream &os, const String &prefix) 
         Assert(item(i)->isA("addr"));
         auto r = std::make_unique<WkxNetAddrRange>();
         const std::string text = unquotedText(*item(i));
-        if (!r->parse(text)) {
+        if (!r->parse(text) || !readsBack(text, *r)) {
             Fold odd;
             odd.verbatim = text.c_str();
             list.append(std::move(odd));
@@ -103,7 +116,11 @@ std::ostream &WkxNetAddrArraySym::print(std::ostream &os, const String &prefix) 
     return os << ']';
 }
 
-std::unique_ptr<WkxArraySym> WkxNetAddrArraySym::makeEmpty(const String &) const {
+std::unique_ptr<WkxArraySym> WkxNetAddrArraySym::makeEmpty(const String &anItemType) const {
+    // A copy as another item type ("Content[]") must convert every item, which
+    // addresses refuse; an address array would take them as they are.
+    if (anItemType.len() > 0 && anItemType != "addr")
+        return std::make_unique<WkxArraySym>(anItemType);
     return std::make_unique<WkxNetAddrArraySym>();
 }
 

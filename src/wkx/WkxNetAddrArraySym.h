@@ -18,6 +18,7 @@ public:
     // Items with equal shares fold into ranges: ['10.0.1-3.1','10.0.5.7:8080'].
     // Unequal shares print as any array does.
     std::ostream &print(std::ostream &os, const String &prefix) const override;
+    // an address array; a plain array for another item type
     std::unique_ptr<WkxArraySym> makeEmpty(const String &anItemType) const override;
 
     // the address item's unquoted text read into r

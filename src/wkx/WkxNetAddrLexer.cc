@@ -69,11 +69,12 @@ void WkxNetAddrLexer::addStr() {
 
 bool WkxNetAddrLexer::intAt(const int pos, int32_t &value) const {
     const Lexem &lexem = lexemAt(pos);
-    const char *const digits = theImage.cstr() + lexem.beg;
-    Assert(isDigit(*digits));
+    Assert(isDigit(theImage.cstr()[lexem.beg]));
+    // only the run itself: the conversion would read "0x5" on as hexadecimal
+    const String digits = theImage(lexem.beg, lexem.end);
     int v = 0;
     // the block's end, one past its last value, must still fit
-    if (!isInt(digits, v) || v >= INT32_MAX)
+    if (!isInt(digits.cstr(), v) || v >= INT32_MAX)
         return false;
     value = v;
     return true;

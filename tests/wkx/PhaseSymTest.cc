@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,16 @@ TEST(GoalSymTest, ErrorsBelowOneAreARatioAndFromOneOnACount) {
         int count;
     };
     const std::vector<ErrorsCase> cases = {
-        {0.05, 0.05, untouched}, {0.01, 0.01, untouched},   {0, 0, untouched},
-        {-1, -1, untouched},     {0.999, 0.999, untouched}, {1, untouched, 1},
-        {2.9, untouched, 2},     {10, untouched, 10},       {1e12, untouched, 2147483647},
+        {0.05, 0.05, untouched},
+        {0.01, 0.01, untouched},
+        {0, 0, untouched},
+        {-1, -1, untouched},
+        {0.999, 0.999, untouched},
+        {1, untouched, 1},
+        {2.9, untouched, 2},
+        {10, untouched, 10},
+        {1e12, untouched, 2147483647},
+        {std::nan(""), untouched, 2147483647},
     };
     for (const ErrorsCase &c : cases) {
         SCOPED_TRACE(c.value);

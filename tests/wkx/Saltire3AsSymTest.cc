@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -144,12 +145,21 @@ TEST(Saltire3AsSym, IncompleteSidesAreRefusedInOrder) {
          "addr_mask must be a dotted IPv4 address"},
         {"a mask octet beyond 255", [](SchemeBench &b) { b.mask("client", "300.1.0.0"); },
          "addr_mask must be a dotted IPv4 address"},
+        {"a mask subnet beyond 32 bits",
+         [](SchemeBench &b) {
+             setMember(b.bench, "client_side.addr_mask.subnet", std::make_unique<WkxIntSym>(33));
+         },
+         "addr_mask subnet must be 1 to 32 bits"},
         {"no peak rate", [](SchemeBench &b) { b.unset("peak_req_rate"); }, loadsText},
         {"no host load", [](SchemeBench &b) { b.unset("client_side.max_host_load"); }, loadsText},
         {"no agent load", [](SchemeBench &b) { b.unset("client_side.max_agent_load"); }, loadsText},
         {"zero agent load", [](SchemeBench &b) { b.loads("client", 400, 0); }, loadsText},
         {"zero host load", [](SchemeBench &b) { b.loads("client", 0, 0.4); }, loadsText},
         {"zero peak rate", [](SchemeBench &b) { b.peak(0); }, loadsText},
+        {"a NaN peak rate", [](SchemeBench &b) { b.peak(std::nan("")); }, loadsText},
+        // no robot would carry any load: no third octet at all
+        {"an infinite agent load", [](SchemeBench &b) { b.loads("client", 400, HUGE_VAL); },
+         loadsText},
     };
     for (const SpoilCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,6 +32,23 @@ TEST(Tamber4AsSym, ServersAreTheServerSideHosts) {
     EXPECT_EQ(addrs->type(), "addr[]");
 }
 
+// ['10.2.0.1-3'] makes an addr[] of the plain array kind; its copy is an address array
+TEST(Tamber4AsSym, ServersFromAPlainArrayOfAddresses) {
+    SchemeBench b;
+    auto hosts = std::make_unique<WkxArraySym>("addr");
+    hosts->add(*addrConst("10.2.0.1"), 0.25);
+    hosts->add(*addrConst("10.2.0.2"));
+    setMember(b.bench, "server_side.hosts", std::move(hosts));
+    Tamber4AsSym as;
+    Addrs addrs;
+    const String error = as.serverAddrs(b.bench, addrs);
+    EXPECT_FALSE(error) << error;
+    expectAddrs(addrs.get(), 2, {{0, "10.2.0.1"}, {1, "10.2.0.2"}});
+    EXPECT_EQ(addrs->type(), "addr[]");
+    EXPECT_EQ(addrs->prob(0), 0.25);
+    EXPECT_LT(addrs->prob(1), 0);
+}
+
 TEST(Tamber4AsSym, ServersNeedListedHosts) {
     struct MissingCase {
         const char *name;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -355,6 +356,17 @@ TEST(VerFourAsSym, IncompleteSidesAreRefusedInOrder) {
          "addr_mask must be a dotted IPv4 address"},
         {"a mask of two octets", [](SchemeBench &b, AddrSchemeSym &) { b.mask("client", "10.1"); },
          "addr_mask must be a dotted IPv4 address"},
+        // the subnet member set apart from the address text
+        {"a mask subnet beyond 32 bits",
+         [](SchemeBench &b, AddrSchemeSym &) {
+             setMember(b.bench, "client_side.addr_mask.subnet", std::make_unique<WkxIntSym>(99));
+         },
+         "addr_mask subnet must be 1 to 32 bits"},
+        {"a mask subnet of 0 bits",
+         [](SchemeBench &b, AddrSchemeSym &) {
+             setMember(b.bench, "client_side.addr_mask.subnet", std::make_unique<WkxIntSym>(0));
+         },
+         "addr_mask subnet must be 1 to 32 bits"},
         {"no peak rate", [](SchemeBench &b, AddrSchemeSym &) { b.unset("peak_req_rate"); },
          loadsText},
         {"no host load",
@@ -373,6 +385,12 @@ TEST(VerFourAsSym, IncompleteSidesAreRefusedInOrder) {
         {"zero host load", [](SchemeBench &b, AddrSchemeSym &) { b.loads("client", 0, 0.4); },
          loadsText},
         {"zero peak rate", [](SchemeBench &b, AddrSchemeSym &) { b.peak(0); }, loadsText},
+        {"a NaN peak rate", [](SchemeBench &b, AddrSchemeSym &) { b.peak(std::nan("")); },
+         loadsText},
+        {"an infinite agent load",
+         [](SchemeBench &b, AddrSchemeSym &) { b.loads("client", 400, HUGE_VAL); }, loadsText},
+        {"an infinite host load",
+         [](SchemeBench &b, AddrSchemeSym &) { b.loads("client", HUGE_VAL, 0.4); }, loadsText},
     };
     for (const auto &scheme : TheSchemes) {
         for (const SpoilCase &c : cases) {

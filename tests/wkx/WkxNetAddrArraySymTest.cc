@@ -152,6 +152,38 @@ TEST(WkxNetAddrArraySymTest, CopiesStayAddressArrays) {
     EXPECT_TRUE(dynamic_cast<WkxNetAddrArraySym *>(copy.get()));
     EXPECT_EQ(Printed(*copy), "['10.0.0.1-2']");
     EXPECT_TRUE(dynamic_cast<WkxNetAddrArraySym *>(arr->makeEmpty("addr").get()));
+
+    // addresses are no items of another type: a Content[] member must not take them
+    for (const char *itemType : {"Content", "int", "string", "Robot"}) {
+        SCOPED_TRACE(itemType);
+        EXPECT_FALSE(arr->clone(String(itemType) + "[]"));
+        const std::unique_ptr<WkxArraySym> empty = arr->makeEmpty(itemType);
+        EXPECT_FALSE(dynamic_cast<WkxNetAddrArraySym *>(empty.get()));
+        EXPECT_EQ(empty->type(), String(itemType) + "[]");
+    }
+}
+
+// Merging prints a range and reads it back, and brackets do not print: an item
+// whose bracketed text would not read back prints as it stands.
+TEST(WkxNetAddrArraySymTest, ItemsThatCannotReadBackPrintAsTheyAre) {
+    const struct {
+        std::vector<const char *> hosts;
+        const char *printed;
+    } cases[] = {
+        {{"x.[5]-3", "10.0.0.1"}, "['x.[5]-3','10.0.0.1']"},
+        {{"x.[5]-3", "10.0.0.1", "10.0.0.2"}, "['x.[5]-3','10.0.0.1-2']"},
+        // brackets that read back fold as the notation prints them
+        {{"h[1]", "h[2]"}, "['h1','h2']"},
+    };
+    for (const auto &c : cases) {
+        WkxNetAddrArraySym arr;
+        for (const char *host : c.hosts) {
+            WkxNetAddrSym addr;
+            addr.setVal(NetAddr(host, -1));
+            arr.add(addr);
+        }
+        EXPECT_EQ(Printed(arr), c.printed);
+    }
 }
 
 TEST(WkxNetAddrArraySymTest, ToRangeReadsAnItem) {

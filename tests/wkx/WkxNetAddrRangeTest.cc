@@ -51,6 +51,9 @@ TEST(WkxNetAddrRangeTest, TextExpandsToImagesAndPrintsCompactly) {
         // a leading 0 reads as octal as far as its digits allow
         {"10.0.0.010", 1, "10.0.0.8", "10.0.0.8", "10.0.0.8"},
         {"10.0.0.08", 1, "10.0.0.0", "10.0.0.0", "10.0.0.0"},
+        // a digit run is read alone: "0x5" is the run 0 and the text x5
+        {"10.0.0.0x5", 1, "10.0.0.0x5", "10.0.0.0x5", "10.0.0.0x5"},
+        {"10.0.0x2-3.1-2", 2, "10.0.0x2-3.1", "10.0.0x2-3.2", "10.0.0x2-3.1-2"},
         {"h[1-2]", 2, "h1", "h2", "h1-2"},
         {"host[1-20].lab", 20, "host1.lab", "host20.lab", "host1-20.lab"},
         {"proxy-1.lab:3128", 1, "proxy-1.lab:3128", "proxy-1.lab:3128", "proxy-1.lab:3128"},
@@ -130,6 +133,7 @@ TEST(WkxNetAddrRangeTest, MalformedTextsAreRejected) {
         "10.0.0.1 ",         // nor is a blank
         "10.0.0.2147483647", // integer runs must leave room for their end
         "10.0.0.1-99999999999",
+        "10.0.0.1-0x5", // the end is the run 0
     };
     for (const char *text : texts) {
         WkxNetAddrRange range;
