@@ -3,11 +3,42 @@
 #include "wkx/WkxRecSym.h"
 #include "xstd/Assert.h"
 
+#include <map>
 #include <ostream>
+#include <string>
+#include <utility>
+
+namespace {
+
+// A named context asks its parent both for its own name and for the key, and
+// so does every named ancestor: without remembering answers, a lookup in
+// nested named blocks would take time doubling with the depth. Nothing
+// changes a table while a lookup runs, so answers hold until it returns.
+using FindMemo = std::map<std::pair<const WkxCtx *, std::string>, std::unique_ptr<SymTblItem> *>;
+FindMemo *TheFindMemo = nullptr;
+
+} // namespace
 
 WkxCtx *TheRootCtx = nullptr;
 
 std::unique_ptr<SymTblItem> *WkxCtx::find(const String &key) {
+    if (!TheFindMemo) {
+        FindMemo memo;
+        TheFindMemo = &memo;
+        std::unique_ptr<SymTblItem> *const found = findUncached(key);
+        TheFindMemo = nullptr;
+        return found;
+    }
+    const auto memoKey = std::make_pair(this, std::string(key.cstr() ? key.cstr() : ""));
+    const auto known = TheFindMemo->find(memoKey);
+    if (known != TheFindMemo->end())
+        return known->second;
+    std::unique_ptr<SymTblItem> *const found = findUncached(key);
+    (*TheFindMemo)[memoKey] = found;
+    return found;
+}
+
+std::unique_ptr<SymTblItem> *WkxCtx::findUncached(const String &key) {
     if (theName.len() > 0) {
         if (std::unique_ptr<SymTblItem> *const member = findDotted(theName + "." + key))
             return member;

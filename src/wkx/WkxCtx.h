@@ -31,6 +31,8 @@ protected:
     void removed(int idx) override;
 
 private:
+    // find without the memo of answers that one outermost lookup keeps
+    std::unique_ptr<SymTblItem> *findUncached(const String &key);
     // H.T: the member T of the record that the declaration H holds
     std::unique_ptr<SymTblItem> *findDotted(const String &key);
     // a name without dots: this context's first item of that name, else the parent's find

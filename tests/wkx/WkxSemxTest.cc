@@ -299,3 +299,18 @@ TEST_F(SemxTest, StopDeletesEveryOpenContext) {
 }
 
 } // namespace
+
+// Each named block asks its parents for its own name and for the key; deep
+// nesting must still resolve a plain name to the outermost record's member.
+TEST_F(SemxTest, DeepNamedBlocksResolveOuterMembers) {
+    const int depth = 40;
+    std::string text = "Robot R = { ";
+    for (int i = 0; i < depth; ++i)
+        text += "socket = { ";
+    text += "kind = \"deep\"; ";
+    for (int i = 0; i < depth; ++i)
+        text += "}; ";
+    text += "};";
+    wkxtest::Parsed parsed(text);
+    EXPECT_EQ(parsed.value("R.kind"), "\"deep\"");
+}
