@@ -1,6 +1,6 @@
 #include "base/BigSizeOpt.h"
 
-#include "xstd/gadgets.h"
+#include "base/SizeOpt.h"
 
 #include <cstdint>
 #include <cstring>
@@ -51,10 +51,7 @@ bool ParseBigSizeValue(const char *text, BigSize &size) {
         return false;
     int n = 1;
     const char *unit = text;
-    if (!isInt(text, n, &unit)) {
-        n = 1;
-        unit = text;
-    }
+    SplitSizeText(text, n, unit);
     if (n == 0 && !*unit) {
         size = BigSize(0);
         return true;

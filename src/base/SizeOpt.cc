@@ -42,15 +42,19 @@ const SizeUnit TheSizeUnits[] = {
 
 } // namespace
 
+void SplitSizeText(const char *text, int &n, const char *&unit) {
+    if (!isInt(text, n, &unit)) {
+        n = 1;
+        unit = text;
+    }
+}
+
 bool ParseSizeValue(const char *text, int32_t &bytes) {
     if (!text)
         return false;
     int n = 1;
     const char *unit = text;
-    if (!isInt(text, n, &unit)) {
-        n = 1;
-        unit = text;
-    }
+    SplitSizeText(text, n, unit);
     if (n == 0 && !*unit) {
         bytes = 0;
         return true;

@@ -20,6 +20,9 @@ protected:
     int32_t theValue;
 };
 
+// The count before a size unit (unit points past it); a text without a count is one unit.
+void SplitSizeText(const char *text, int &n, const char *&unit);
+
 // An integer and a unit (byte, bytes, B, KB, K, MB); a unit alone is one of it, and
 // "0" alone is 0. False for anything else and for a count beyond 32 bits.
 bool ParseSizeValue(const char *text, int32_t &bytes);

@@ -14,8 +14,6 @@
 #include <iostream>
 #include <sstream>
 
-const char *const AddrSchemeSym::TheBadMaskText = "addr_mask must be a dotted IPv4 address";
-const char *const AddrSchemeSym::TheBadSubnetText = "addr_mask subnet must be 1 to 32 bits";
 
 namespace {
 
@@ -83,15 +81,15 @@ void AddrSchemeSym::kind(const String &aKind) {
     ki->sym(std::make_unique<StringSym>(aKind));
 }
 
-bool AddrSchemeSym::dottedMask(const WkxNetAddrSym &mask) {
+const char *AddrSchemeSym::maskFault(const WkxNetAddrSym &mask) {
     const NetAddr addr = mask.val();
     in_addr parsed;
-    return addr.host() && inet_pton(AF_INET, addr.host().cstr(), &parsed) == 1;
-}
-
-bool AddrSchemeSym::maskSubnetOk(const WkxNetAddrSym &mask) {
+    if (!addr.host() || inet_pton(AF_INET, addr.host().cstr(), &parsed) != 1)
+        return "addr_mask must be a dotted IPv4 address";
     int bits = -1;
-    return !mask.subnet(bits) || (1 <= bits && bits <= 32);
+    if (mask.subnet(bits) && (bits < 1 || bits > 32))
+        return "addr_mask subnet must be 1 to 32 bits";
+    return nullptr;
 }
 
 bool AddrSchemeSym::positive(const double x) {

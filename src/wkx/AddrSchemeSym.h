@@ -52,12 +52,6 @@ public:
     static double agentCount(double hosts, double load, double agentLoad);
 
 protected:
-    // The failure for a mask whose host is not a dotted IPv4 address: its
-    // octets, copied into every address, could lie outside 0 to 255.
-    static const char *const TheBadMaskText;
-    // The failure for a mask whose subnet member holds bits outside 1 to 32,
-    // which no address text can carry.
-    static const char *const TheBadSubnetText;
 
     // declares the members; type is the scheme's type name
     explicit AddrSchemeSym(const String &type);
@@ -70,10 +64,9 @@ protected:
     // the bench's "client", "server" or "proxy" side; null without either
     BenchSideSym *benchSide(const String &name) const;
 
-    // whether the mask's host is a dotted IPv4 address
-    static bool dottedMask(const WkxNetAddrSym &mask);
-    // whether the mask has no subnet or one of 1 to 32 bits
-    static bool maskSubnetOk(const WkxNetAddrSym &mask);
+    // Why the mask cannot serve, or null: its host must be a dotted IPv4 address (the
+    // octets are copied into every address) and its subnet, if any, 1 to 32 bits.
+    static const char *maskFault(const WkxNetAddrSym &mask);
     // whether a load or rate read from the bench can be divided by (finite, above 0)
     static bool positive(double x);
 

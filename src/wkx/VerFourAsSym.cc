@@ -40,10 +40,8 @@ String VerFourAsSym::addresses(BenchSideSym *const side, const int offset, Addrs
     const WkxNetAddrSym *const mask = side->addrMaskSym();
     if (!mask)
         return "addr_mask not set";
-    if (!dottedMask(*mask))
-        return TheBadMaskText;
-    if (!maskSubnetOk(*mask))
-        return TheBadSubnetText;
+    if (const char *const fault = maskFault(*mask))
+        return fault;
     Assert(side->bench());
 
     // zero, infinite or NaN loads would make the host counts meaningless

@@ -21,10 +21,8 @@ String VerThreeAsSym::addresses(BenchSideSym *const side, const int offset, Addr
     const WkxNetAddrSym *const mask = side->addrMaskSym();
     if (!mask)
         return "address mask is not set";
-    if (!dottedMask(*mask))
-        return TheBadMaskText;
-    if (!maskSubnetOk(*mask))
-        return TheBadSubnetText;
+    if (const char *const fault = maskFault(*mask))
+        return fault;
     Assert(side->bench());
 
     // zero, infinite or NaN loads would make the host count meaningless

@@ -2,7 +2,9 @@
 # One end-to-end case of the distribution tester: rndcheck.sh <program> <case>
 # Exit codes of -1 show as 255 in a shell.
 set -u
+. "$(dirname "$0")/lib.sh"
 prog=$1
+prog_name=rndcheck
 case_name=$2
 data=$(cd "$(dirname "$0")/data/rndcheck" && pwd)
 work=$(mktemp -d)
@@ -10,26 +12,6 @@ trap 'rm -rf "$work"' EXIT
 # table files are named relative to here, as the loader's messages then show them
 cd "$data" || exit 1
 
-fail() {
-    echo "FAIL [$case_name]: $*" >&2
-    exit 1
-}
-
-# run <args...>: sets rc; the streams land in $work/out and $work/err
-run() {
-    (exec -a rndcheck "$prog" "$@") >"$work/out" 2>"$work/err"
-    rc=$?
-}
-
-# same <file> <golden>: a golden of "-" means the file must be empty
-same() {
-    if [ "$2" = - ]; then
-        [ -s "$1" ] && fail "$(basename "$1") should be empty, got:"$'\n'"$(cat "$1")"
-    else
-        diff -u "$data/$2" "$1" >&2 || fail "$(basename "$1") differs from $2"
-    fi
-    return 0
-}
 
 # the table line of a slot: "<slot> <min> <max> <count> <%> <acc%>"
 row() {

@@ -2,7 +2,9 @@
 # One end-to-end case of the configuration test program: wkx_test.sh <program> <examples> <case>
 # Exit codes of -1 show as 255 in a shell.
 set -u
+. "$(dirname "$0")/lib.sh"
 prog=$1
+prog_name=wkx_test
 examples=$2
 case_name=$3
 work=$(mktemp -d)
@@ -10,23 +12,13 @@ trap 'rm -rf "$work"' EXIT
 # configuration files are named relative to here, as their locations then show them
 cd "$work" || exit 1
 
-fail() {
-    echo "FAIL [$case_name]: $*" >&2
-    exit 1
-}
-
-# run <args...>: sets rc; the streams land in $work/out and $work/err
-run() {
-    (exec -a wkx_test "$prog" "$@") >"$work/out" 2>"$work/err"
-    rc=$?
-}
 
 expect_rc() {
     [ "$rc" = "$1" ] || fail "exit code $rc, expected $1; stderr:"$'\n'"$(cat "$work/err")"
 }
 
-# same <file> <text>: the file holds exactly the text
-same() {
+# same_text <file> <text>: the file holds exactly the text
+same_text() {
     diff -u <(printf '%s' "$2") "$1" >&2 || fail "$(basename "$1") differs"
 }
 
@@ -40,15 +32,15 @@ error() {
     printf '%s\n' "$1" >cfg.wkx
     run cfg.wkx
     expect_rc 255
-    same "$work/err" "$2"$'\n'
+    same_text "$work/err" "$2"$'\n'
 }
 
 case $case_name in
 usage)
     run
     expect_rc 255
-    same "$work/err" $'usage: wkx_test <input_file> [include_dir] ...\n'
-    same "$work/out" ''
+    same_text "$work/err" $'usage: wkx_test <input_file> [include_dir] ...\n'
+    same_text "$work/out" ''
     ;;
 include-order)
     # a name found in two directories comes from the first; one found only in
@@ -60,34 +52,34 @@ include-order)
     printf '#include "both.wkx"\n#include "second.wkx"\n' >main.wkx
     run main.wkx dir1 dir2
     expect_rc 0
-    same "$work/out" $'from = 1;\nsecond = 2;\n'
+    same_text "$work/out" $'from = 1;\nsecond = 2;\n'
     run main.wkx dir2 dir1
     expect_rc 0
-    same "$work/out" $'from = 2;\nsecond = 2;\n'
+    same_text "$work/out" $'from = 2;\nsecond = 2;\n'
     # locations inside an included file name the path it was opened by
     printf 'int x = ;\n' >dir2/second.wkx
     run main.wkx dir1 dir2
     expect_rc 255
-    same "$work/err" $'dir2/second.wkx:1: syntax error near `;\'\n'
+    same_text "$work/err" $'dir2/second.wkx:1: syntax error near `;\'\n'
     ;;
 include-missing)
     mkdir dir1 dir2
     printf '#include "none.wkx"\n' >main.wkx
     run main.wkx dir1 dir2
     expect_rc 255
-    same "$work/err" $'main.wkx:1: cannot open `none.wkx\'; tried 3 location(s):\n\t none.wkx\n\t dir1/none.wkx\n\t dir2/none.wkx\n'
+    same_text "$work/err" $'main.wkx:1: cannot open `none.wkx\'; tried 3 location(s):\n\t none.wkx\n\t dir1/none.wkx\n\t dir2/none.wkx\n'
     ;;
 stdin)
     (exec -a wkx_test "$prog" -) <<<'float f = 1; time t = 90sec;' >"$work/out" 2>"$work/err"
     rc=$?
     expect_rc 0
-    same "$work/out" $'f = 1.00;\nt = 1.50min;\n'
+    same_text "$work/out" $'f = 1.00;\nt = 1.50min;\n'
     ;;
 example)
     # run from elsewhere: the include directory finds contents.wkx
     run "$examples/loopback.wkx" "$examples"
     expect_rc 0
-    same "$work/err" ''
+    same_text "$work/err" ''
     # numbers show two decimals; addresses fold into ranges
     has '    peak_req_rate = 40.00/sec;'
     has '        max_agent_load = 4.00/sec;'
@@ -105,14 +97,14 @@ example)
     has '    name = "meas";'
     # root items in declaration order, the included ones first
     grep -E '^[A-Za-z0-9_]+ = ' "$work/out" | cut -d' ' -f1 | tr '\n' ' ' >"$work/names"
-    same "$work/names" 'cntImage cntHtml B scheme S R R1 R2 phWarm phMeas '
+    same_text "$work/names" 'cntImage cntHtml B scheme S R R1 R2 phWarm phMeas '
     ;;
 warning)
     printf 'int x = 1;\n{\n    int x = 2;\n}\n' >cfg.wkx
     run cfg.wkx
     expect_rc 0
-    same "$work/err" $'cfg.wkx:3: warning: local `x\' shadows earlier declaration\ncfg.wkx:1: warning: this is the shadowed declaration\n'
-    same "$work/out" $'x = 1;\n'
+    same_text "$work/err" $'cfg.wkx:3: warning: local `x\' shadows earlier declaration\ncfg.wkx:1: warning: this is the shadowed declaration\n'
+    same_text "$work/out" $'x = 1;\n'
     ;;
 syntax-error)
     error 'int x = 1 < 2;' 'cfg.wkx:1: syntax error near `<'"'"

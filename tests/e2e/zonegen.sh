@@ -3,7 +3,9 @@
 # The program runs inside a fresh temporary directory, where it writes its zone files.
 # Exit codes of -1 show as 255 in a shell; a case without its zone checker exits 77 (skipped).
 set -u
+. "$(dirname "$0")/lib.sh"
 prog=$1
+prog_name=zonegen
 case_name=$2
 data=$(cd "$(dirname "$0")/data/zonegen" && pwd)
 work=$(mktemp -d)
@@ -11,26 +13,6 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/run"
 cd "$work/run" || exit 1
 
-fail() {
-    echo "FAIL [$case_name]: $*" >&2
-    exit 1
-}
-
-# run <args...>: sets rc; the streams land in $work/out and $work/err
-run() {
-    (exec -a zonegen "$prog" "$@") >"$work/out" 2>"$work/err"
-    rc=$?
-}
-
-# same <file> <golden>: a golden of "-" means the file must be empty
-same() {
-    if [ "$2" = - ]; then
-        [ -s "$1" ] && fail "$(basename "$1") should be empty, got:"$'\n'"$(cat "$1")"
-    else
-        diff -u "$data/$2" "$1" >&2 || fail "$(basename "$1") differs from $2"
-    fi
-    return 0
-}
 
 no_files() {
     local left
