@@ -50,8 +50,8 @@ golden_case() {
     esac
 }
 
-if spec=$(golden_case); then
-    read -r want_rc want_out want_err args <<<"$spec"
+if case_text=$(golden_case); then
+    read -r want_rc want_out want_err args <<<"$case_text"
     # shellcheck disable=SC2086 # the arguments hold no blanks
     run ${args:-}
     [ "$rc" = "$want_rc" ] || fail "exit code $rc, expected $want_rc; stderr: $(cat "$work/err")"

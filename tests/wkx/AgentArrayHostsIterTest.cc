@@ -11,20 +11,20 @@
 
 namespace {
 
-struct AgentSpec {
+struct AgentCase {
     const char *type;
     std::vector<std::string> hosts; // empty: addresses unset
 };
 
 class AgentArrayHostsIterTest : public testing::Test {
 protected:
-    void addAgents(const std::vector<AgentSpec> &specs) {
-        for (const AgentSpec &spec : specs) {
-            std::unique_ptr<WkxRecSym> agent = makeRecord(spec.type);
+    void addAgents(const std::vector<AgentCase> &cases) {
+        for (const AgentCase &agentCase : cases) {
+            std::unique_ptr<WkxRecSym> agent = makeRecord(agentCase.type);
             setMember(*agent, "kind",
                       std::make_unique<StringSym>(std::to_string(agents.count()).c_str()));
-            if (!spec.hosts.empty())
-                setMember(*agent, "addresses", addrArray(spec.hosts));
+            if (!agentCase.hosts.empty())
+                setMember(*agent, "addresses", addrArray(agentCase.hosts));
             agents.append(std::move(agent));
         }
     }

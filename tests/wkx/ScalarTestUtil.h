@@ -43,11 +43,11 @@ inline std::unique_ptr<ExpressionSym> Sym(const std::string &text) {
     } else if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
         sym = std::make_unique<StringSym>(String(text.substr(1, text.size() - 2).c_str()));
     } else if (text.rfind("rate:", 0) == 0) {
-        const std::string spec = text.substr(5);
-        const size_t slash = spec.find('/');
+        const std::string rate = text.substr(5);
+        const size_t slash = rate.find('/');
         EXPECT_NE(slash, std::string::npos) << text;
-        EXPECT_TRUE(wkxIsRelTime(String(spec.substr(slash + 1).c_str()), t)) << text;
-        sym = std::make_unique<RateSym>(std::stod(spec.substr(0, slash)), t);
+        EXPECT_TRUE(wkxIsRelTime(String(rate.substr(slash + 1).c_str()), t)) << text;
+        sym = std::make_unique<RateSym>(std::stod(rate.substr(0, slash)), t);
     } else if (text.rfind("bw:", 0) == 0) {
         sym = std::make_unique<BwidthSym>(std::stod(text.substr(3)));
     } else if (isInt(text.c_str(), i, &end, 10) && !*end) {
