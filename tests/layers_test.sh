@@ -1,0 +1,93 @@
+#!/bin/bash
+# The layer check run on small trees: what it must refuse and what it must let pass.
+#   layers_test.sh <layers.sh>
+set -u
+check=${1:?usage: layers_test.sh <layers.sh>}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $1" >&2
+    failures=$((failures + 1))
+}
+
+# a tree of its own per case: src/<folder> for every folder, files added by the case
+new_tree() {
+    rm -rf "$work/tree"
+    local folder
+    for folder in xstd base wkx runtime app client server proxy tools probe monitor; do
+        mkdir -p "$work/tree/src/$folder" "$work/tree/tests/$folder"
+    done
+    mkdir -p "$work/tree/tests/e2e"
+}
+
+# put <file below the tree> <text>
+put() {
+    mkdir -p "$(dirname "$work/tree/$1")"
+    printf '%s\n' "$2" >"$work/tree/$1"
+}
+
+# refused <case> <expected message>: the check fails and names the include
+refused() {
+    if bash "$check" "$work/tree" 2>"$work/err"; then
+        fail "$1: passed"
+    elif ! grep -qF -- "$2" "$work/err"; then
+        fail "$1: no \`$2' in: $(cat "$work/err")"
+    fi
+}
+
+# passes <case>
+passes() {
+    bash "$check" "$work/tree" 2>"$work/err" || fail "$1: refused: $(cat "$work/err")"
+}
+
+# upward includes, one per pair of layers that must not meet
+while read -r file target message; do
+    new_tree
+    put "$file" "#include \"$target/Thing.h\""
+    refused "$file -> $target" "$message"
+done <<'EOF'
+src/xstd/Time.cc base src/xstd/Time.cc:1: `xstd' may not include from `base'
+src/base/Opt.h wkx src/base/Opt.h:1: `base' may not include from `wkx'
+src/wkx/DistrSym.cc runtime src/wkx/DistrSym.cc:1: `wkx' may not include from `runtime'
+src/runtime/Comment.cc wkx src/runtime/Comment.cc:1: `runtime' may not include from `wkx'
+src/app/App.cc client src/app/App.cc:1: `app' may not include from `client'
+src/client/Robot.cc server src/client/Robot.cc:1: `client' may not include from `server'
+src/server/Srv.cc proxy src/server/Srv.cc:1: `server' may not include from `proxy'
+src/proxy/Cache.cc tools src/proxy/Cache.cc:1: `proxy' may not include from `tools'
+src/tools/ZoneGen.cc probe src/tools/ZoneGen.cc:1: `tools' may not include from `probe'
+src/wkx/gen/Tbl.cc app src/wkx/gen/Tbl.cc:1: `wkx' may not include from `app'
+tests/xstd/TimeTest.cc base tests/xstd/TimeTest.cc:1: `xstd' may not include from `base'
+tests/base/OptTest.cc wkx tests/base/OptTest.cc:1: `base' may not include from `wkx'
+EOF
+
+new_tree
+put src/base/Opt.cc '#include "xstd/String.h"
+#include <wkx/Lexer.h>'
+refused "angle brackets" "src/base/Opt.cc:2: \`base' may not include from \`wkx'"
+
+new_tree
+put src/lib/Thing.cc '#include "xstd/String.h"'
+refused "unknown folder" "folder \`lib' has no layer"
+
+new_tree
+put src/xstd/Time.cc '#include "xstd/Time.h"
+#include <sys/time.h>
+#include <gtest/gtest.h>
+#include "Local.h"'
+put src/proxy/Cache.cc '#include "client/Robot.h"
+#include "server/Srv.h"
+#include "wkx/Sym.h"
+#include "runtime/Buf.h"
+#include "app/App.h"'
+put src/tools/ZoneGen.cc '#include "proxy/Cache.h"
+#include "wkx/Range.h"'
+put src/wkx/WkxPp.cc 'const char *text = "#include \"runtime/Buf.h\"";
+// #include "app/App.h"'
+put tests/wkx/PpTest.cc '#include "RecordTestUtil.h"
+#include "base/Opt.h"'
+put tests/e2e/data/cfg.h '#include "proxy/Cache.h"'
+passes "allowed includes"
+
+[ "$failures" = 0 ] || exit 1
