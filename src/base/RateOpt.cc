@@ -25,12 +25,8 @@ std::ostream &RateOpt::report(std::ostream &os) const {
     return os << rate() << "/sec";
 }
 
-static bool positive(const Time &t) {
-    return t.tv_sec > 0 || (t.tv_sec == 0 && t.tv_usec > 0);
-}
-
 double RateOpt::rate() const {
-    return positive(theInterval) ? theCount / theInterval.secd() : -1;
+    return theInterval > Time(0, 0) ? theCount / theInterval.secd() : -1;
 }
 
 Time RateOpt::interArrival() const {

@@ -58,7 +58,7 @@ bool CommonOpts::validate() const {
         return false;
 
     const Time &cycle = statsCycle.value();
-    if (!(cycle.tv_sec > 0 || (cycle.tv_sec == 0 && cycle.tv_usec > 0))) {
+    if (cycle <= Time(0, 0)) {
         std::cerr << ThePrgName << ": the stats cycle length must be positive; got: " << cycle
                   << std::endl;
         return false;

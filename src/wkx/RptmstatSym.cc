@@ -3,15 +3,6 @@
 #include "wkx/recordMembers.h"
 #include "xstd/Assert.h"
 
-namespace {
-
-// the unset time (-1, -1) is negative
-bool nonNegative(const Time &t) {
-    return t.tv_sec > 0 || (t.tv_sec == 0 && t.tv_usec >= 0);
-}
-
-} // namespace
-
 RptmstatSym::RptmstatSym() : WkxRecSym("Rptmstat") {
     theRec->add("time", "sample_dur");
     theRec->add("float", "load_delta");
@@ -56,6 +47,7 @@ Time RptmstatSym::rptmMax() const {
 
 bool RptmstatSym::configured() const {
     double delta = 0;
-    return nonNegative(sampleDur()) || loadDelta(delta) || nonNegative(rptmMin()) ||
-           nonNegative(rptmMax());
+    // the unset time is negative
+    return !sampleDur().negative() || loadDelta(delta) || !rptmMin().negative() ||
+           !rptmMax().negative();
 }

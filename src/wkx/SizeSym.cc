@@ -4,6 +4,7 @@
 #include "wkx/NumSym.h"
 #include "wkx/RateSym.h"
 #include "wkx/TimeSym.h"
+#include "xstd/gadgets.h"
 
 #include <cmath>
 #include <cstdint>
@@ -81,7 +82,7 @@ std::unique_ptr<SynSym> SizeSym::bnOper(const String &op, const SynSym &arg) con
         if (c == '/') {
             checkDenominator(right->value());
             const double dsec = bytes / right->value();
-            if (!(dsec >= INT32_MIN && dsec <= INT32_MAX))
+            if (!fitsInt32(dsec))
                 overflow("time", op);
             return std::make_unique<TimeSym>(Time::Secd(dsec));
         }

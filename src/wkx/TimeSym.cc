@@ -1,6 +1,7 @@
 #include "wkx/TimeSym.h"
 
 #include "wkx/NumSym.h"
+#include "xstd/gadgets.h"
 
 #include <cstdint>
 #include <ostream>
@@ -8,11 +9,6 @@
 // the microseconds a time stands for, exactly
 static int64_t totalUsec(const Time &t) {
     return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_usec;
-}
-
-// what Time::Secd accepts
-static bool secdFits(const double dsec) {
-    return dsec >= INT32_MIN && dsec <= INT32_MAX;
 }
 
 bool TimeSym::isA(const String &type) const {
@@ -69,7 +65,7 @@ std::unique_ptr<SynSym> TimeSym::bnOper(const String &op, const SynSym &arg) con
         if (const NumSym *right = View<NumSym>(arg, "float", spare)) {
             const double x = right->value();
             checkDenominator(x);
-            if (!secdFits(theVal.secd() / x))
+            if (!fitsInt32(theVal.secd() / x))
                 overflow("time", op);
             Time r = theVal;
             r /= x;
@@ -78,7 +74,7 @@ std::unique_ptr<SynSym> TimeSym::bnOper(const String &op, const SynSym &arg) con
     } else if (c == '*') {
         if (const NumSym *right = View<NumSym>(arg, "float", spare)) {
             const double dsec = theVal.secd() * right->value();
-            if (!secdFits(dsec))
+            if (!fitsInt32(dsec))
                 overflow("time", op);
             return std::make_unique<TimeSym>(Time::Secd(dsec));
         }

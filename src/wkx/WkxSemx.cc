@@ -65,6 +65,7 @@
 #include "xstd/TblDistr.h"
 #include "xstd/UnifDistr.h"
 #include "xstd/ZipfDistr.h"
+#include "xstd/gadgets.h"
 
 #include <cctype>
 #include <cmath>
@@ -931,7 +932,7 @@ SymPtr WkxSemx::BinaryOp(Rhs rhs) {
         const double perSec = converted<RateSym>(r, "rate", holder).perSec();
         l.checkDenominator(perSec);
         const double secs = floatValue(l) / perSec;
-        if (!(std::fabs(secs) <= INT32_MAX)) {
+        if (!fitsInt32(secs)) {
             cfgMessage(l.loc()) << "time overflow as a result of `" << o << "'";
             cfgExit();
         }

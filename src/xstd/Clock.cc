@@ -70,7 +70,7 @@ void Clock::Update(const bool ring) {
     // the base update, so that TheClock never goes backward
     TheClock.Clock::update(Time::Now());
 
-    if (TheStartTime.tv_sec < 0 || (TheStartTime.tv_sec == 0 && TheStartTime.tv_usec < 0))
+    if (TheStartTime.negative())
         TheStartTime = TheClock.time();
 
     if (ring) {

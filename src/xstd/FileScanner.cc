@@ -63,7 +63,7 @@ FileScanEntry &FileScanner::entryAt(const int fd) {
 }
 
 int FileScanner::scan(const int32_t minPriority, const Time *tout) {
-    if (tout && Negative(*tout))
+    if (tout && tout->negative())
         return 0;
 
     TheMinPriority = minPriority;
@@ -109,7 +109,7 @@ void FileScanner::checkTimeouts() {
     for (int fd = 0; fd <= theMaxFD; ++fd) {
         const FileScanEntry &e = theEntries[fd];
         // a time-out set on a descriptor nobody holds has nobody to tell
-        if (!e.user() || e.priority() < TheMinPriority || Negative(e.timeout()))
+        if (!e.user() || e.priority() < TheMinPriority || e.timeout().negative())
             continue;
         const Time idle = TheClock.time() - e.lastActivity();
         if (idle >= e.timeout())

@@ -56,8 +56,6 @@ public:
     int fdLimit() const { return theEntries.count(); }
 
 protected:
-    static bool Negative(const Time &t) { return t.tv_sec < 0 || (t.tv_sec == 0 && t.tv_usec < 0); }
-
     // waits (tout null: no limit); gives the count of scan indexes, 0 or negative
     virtual int sweep(const Time *tout) = 0;
     // the user to tell about scan index idx in direction dir, and its descriptor

@@ -1,6 +1,7 @@
 #include "xstd/Time.h"
 
 #include "xstd/Assert.h"
+#include "xstd/gadgets.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,10 +17,6 @@ static int32_t wrap32(const int64_t v) {
     return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
 
-static bool fitsInt32(const double v) {
-    return v >= INT32_MIN && v <= INT32_MAX;
-}
-
 Time Time::Now() {
     struct timeval tv;
     gettimeofday(&tv, nullptr);
@@ -32,7 +29,7 @@ Time Time::Msec(const int ms) {
 
 Time Time::Secd(const double dsec) {
     // the bounds are the int32 ones; the text is the one the assertion has always printed
-    if (!(dsec <= INT32_MAX && dsec >= INT32_MIN))
+    if (!fitsInt32(dsec))
         assertFailed(__FILE__, __LINE__, "dsec <= LONG_MAX && dsec >= LONG_MIN");
     const int32_t sec = static_cast<int32_t>(dsec);
     return Time(sec, static_cast<int32_t>((dsec - sec) * 1e6));
@@ -166,7 +163,7 @@ std::ostream &Time::print(std::ostream &os) const {
 
 int32_t utcSeconds(struct tm t) {
     const time_t secs = timegm(&t);
-    if (secs == static_cast<time_t>(-1) || secs < INT32_MIN || secs > INT32_MAX)
+    if (secs == static_cast<time_t>(-1) || !fitsInt32(secs))
         return -1;
     return static_cast<int32_t>(secs);
 }

@@ -22,6 +22,8 @@ public:
 
     // not the unset value
     bool known() const { return tv_sec != -1 || tv_usec != -1; }
+    // before (0, 0), the unset time included
+    bool negative() const { return tv_sec < 0 || (tv_sec == 0 && tv_usec < 0); }
 
     struct tm gmtime() const;
     int64_t msec() const;

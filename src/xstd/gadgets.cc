@@ -60,7 +60,7 @@ bool isInt(const char *str, int &v, const char **p, const int base) {
     if (end == str)
         return false;
     // long is wider than int here: refuse what would be truncated
-    if (overflow || l < INT_MIN || l > INT_MAX)
+    if (overflow || !fitsInt32(l))
         return false;
     v = static_cast<int>(l);
     if (p)

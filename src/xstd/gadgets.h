@@ -2,6 +2,7 @@
 #ifndef TYXA_XSTD_GADGETS_H
 #define TYXA_XSTD_GADGETS_H
 
+#include <cstdint>
 #include <iosfwd>
 
 // the smallest whole k with k * b >= a (for b > 0), guarded against rounding
@@ -21,6 +22,11 @@ bool isNum(const char *str, double &v, const char **p = nullptr);
 bool isDbl(const char *str, double &v, const char **p = nullptr);
 // isInt in base 0, or def when nothing was parsed
 int xatoi(const char *str, int def);
+
+// whether v lies within the int32 range; false for NaN
+template <class Number> constexpr bool fitsInt32(const Number v) {
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
 
 // part of whole in percent: -1 without a whole, 0 without a part
 double Percent(double part, double whole);

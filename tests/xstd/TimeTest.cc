@@ -148,6 +148,20 @@ TEST(TimeTest, ComparisonsOrderBySecondsThenMicroseconds) {
     EXPECT_TRUE(Time(-1, 0).known());
 }
 
+TEST(TimeTest, NegativeMeansBeforeZero) {
+    const struct {
+        Time t;
+        bool negative;
+    } cases[] = {
+        {Time(), true},       {Time(-1, 999999), true},
+        {Time(0, -1), true},  {Time::Msec(-1500), true},
+        {Time(0, 0), false},  {Time(0, 1), false},
+        {Time(1, -1), false}, {Time(INT32_MAX, 0), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.negative, c.t.negative()) << c.t.tv_sec << "," << c.t.tv_usec;
+}
+
 TEST(TimeTest, MillisecondsAndSeconds) {
     EXPECT_EQ(1500, Time(1, 500000).msec());
     EXPECT_EQ(-1500, Time::Msec(-1500).msec());
