@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <sys/resource.h>
@@ -158,6 +160,19 @@ TEST(GadgetsTest, XatoiDetectsTheBaseOrGivesTheDefault) {
     };
     for (const AtoiCase &c : cases)
         EXPECT_EQ(c.expected, xatoi(c.text, 7)) << (c.text ? c.text : "<null>");
+}
+
+TEST(GadgetsTest, FitsInt32TakesBothEndsAndNothingBeyond) {
+    EXPECT_TRUE(fitsInt32(int64_t{INT32_MIN}));
+    EXPECT_TRUE(fitsInt32(int64_t{INT32_MAX}));
+    EXPECT_FALSE(fitsInt32(int64_t{INT32_MIN} - 1));
+    EXPECT_FALSE(fitsInt32(int64_t{INT32_MAX} + 1));
+    EXPECT_TRUE(fitsInt32(-2147483648.0));
+    EXPECT_TRUE(fitsInt32(2147483647.0));
+    EXPECT_FALSE(fitsInt32(2147483647.5));
+    EXPECT_FALSE(fitsInt32(-2147483648.5));
+    EXPECT_FALSE(fitsInt32(std::nan("")));
+    EXPECT_FALSE(fitsInt32(HUGE_VAL));
 }
 
 TEST(GadgetsTest, ConfigureStreamGivesFixedDecimals) {
