@@ -1,9 +1,9 @@
 #include "base/BigSizeOpt.h"
 
 #include "base/SizeOpt.h"
+#include "xstd/gadgets.h"
 
 #include <cstdint>
-#include <cstring>
 #include <ostream>
 
 BigSizeOpt::BigSizeOpt(OptGrp *aGroup, const String &aDef, const String &aHelp,
@@ -32,14 +32,14 @@ const int64_t Chunk = INT32_MAX; // BigSize's bytes per chunk
 
 // b bytes; beyond an int32 as whole chunks and a rest
 BigSize bytesSize(const int64_t b) {
-    if (INT32_MIN <= b && b <= INT32_MAX)
+    if (fitsInt32(b))
         return BigSize(static_cast<int32_t>(b));
     return BigSize(static_cast<int32_t>(b / Chunk), static_cast<int32_t>(b % Chunk));
 }
 
 // m megabytes as BigSize::MBy counts them, without MBy's int argument
 BigSize megaBytes(const int64_t m) {
-    if (INT32_MIN <= m && m <= INT32_MAX)
+    if (fitsInt32(m))
         return BigSize::MBy(static_cast<int>(m));
     return BigSize(static_cast<int32_t>(m / 2047), static_cast<int32_t>((m % 2047) * 1048576));
 }
@@ -47,25 +47,12 @@ BigSize megaBytes(const int64_t m) {
 } // namespace
 
 bool ParseBigSizeValue(const char *text, BigSize &size) {
-    if (!text)
+    int n = 0;
+    const SizeUnit *u = nullptr;
+    if (!SplitSizeText(text, SizeUnit::rdBigSizeOpt, n, u))
         return false;
-    int n = 1;
-    const char *unit = text;
-    SplitSizeText(text, n, unit);
-    if (n == 0 && !*unit) {
-        size = BigSize(0);
-        return true;
-    }
-    // n fits 32 bits, so none of these products leaves 64 bits or a BigSize
-    if (std::strcmp(unit, "Bytes") == 0 || std::strcmp(unit, "B") == 0)
-        size = BigSize(n);
-    else if (std::strcmp(unit, "KB") == 0)
-        size = bytesSize(static_cast<int64_t>(n) * 1024);
-    else if (std::strcmp(unit, "MB") == 0)
-        size = megaBytes(n);
-    else if (std::strcmp(unit, "GB") == 0)
-        size = megaBytes(static_cast<int64_t>(n) * 1024);
-    else
-        return false;
+    // whole factors: n fits 32 bits, so no product leaves 64 bits or a BigSize
+    const int64_t count = static_cast<int64_t>(n) * static_cast<int64_t>(u->factor);
+    size = u->inMegabytes ? megaBytes(count) : bytesSize(count);
     return true;
 }

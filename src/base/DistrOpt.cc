@@ -1,7 +1,6 @@
 #include "base/DistrOpt.h"
 
 #include "base/SizeOpt.h"
-#include "base/TimeOpt.h"
 #include "xstd/Assert.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/ExpDistr.h"
@@ -10,6 +9,8 @@
 #include "xstd/NormDistr.h"
 #include "xstd/SeqDistr.h"
 #include "xstd/TblDistr.h"
+#include "xstd/Time.h"
+#include "xstd/TimeUnit.h"
 #include "xstd/UnifDistr.h"
 #include "xstd/ZipfDistr.h"
 #include "xstd/gadgets.h"

@@ -1,6 +1,6 @@
 #include "base/RateOpt.h"
 
-#include "base/TimeOpt.h"
+#include "xstd/TimeUnit.h"
 #include "xstd/gadgets.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "base/SizeOpt.h"
 
 #include "xstd/Size.h"
+#include "xstd/SizeUnit.h"
 #include "xstd/gadgets.h"
 
-#include <cstring>
 #include <ostream>
 
 SizeOpt::SizeOpt(OptGrp *aGroup, const String &aDef, const String &aHelp, const int32_t aDefVal)
@@ -29,44 +29,25 @@ std::ostream &SizeOpt::report(std::ostream &os) const {
     return printSize(os, theValue);
 }
 
-namespace {
-
-struct SizeUnit {
-    const char *name;
-    int32_t factor;
-};
-
-const SizeUnit TheSizeUnits[] = {
-    {"byte", 1}, {"bytes", 1}, {"B", 1}, {"KB", 1024}, {"K", 1024}, {"MB", 1048576},
-};
-
-} // namespace
-
-void SplitSizeText(const char *text, int &n, const char *&unit) {
-    if (!isInt(text, n, &unit)) {
+bool SplitSizeText(const char *text, const SizeUnit::Reader reader, int &n, const SizeUnit *&unit) {
+    if (!text)
+        return false;
+    const char *rest = text;
+    if (!isInt(text, n, &rest))
         n = 1;
-        unit = text;
-    }
+    // both option kinds know the one-byte "B"
+    unit = SizeUnit::Find(n == 0 && !*rest ? "B" : rest, reader);
+    return unit != nullptr;
 }
 
 bool ParseSizeValue(const char *text, int32_t &bytes) {
-    if (!text)
+    int n = 0;
+    const SizeUnit *u = nullptr;
+    if (!SplitSizeText(text, SizeUnit::rdSizeOpt, n, u))
         return false;
-    int n = 1;
-    const char *unit = text;
-    SplitSizeText(text, n, unit);
-    if (n == 0 && !*unit) {
-        bytes = 0;
-        return true;
-    }
-    for (const SizeUnit &u : TheSizeUnits) {
-        if (std::strcmp(u.name, unit) != 0)
-            continue;
-        const int64_t v = static_cast<int64_t>(n) * u.factor;
-        if (v < INT32_MIN || v > INT32_MAX)
-            return false;
-        bytes = static_cast<int32_t>(v);
-        return true;
-    }
-    return false;
+    const int64_t v = static_cast<int64_t>(n) * static_cast<int64_t>(u->bytes());
+    if (!fitsInt32(v))
+        return false;
+    bytes = static_cast<int32_t>(v);
+    return true;
 }

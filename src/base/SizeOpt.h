@@ -3,6 +3,7 @@
 #define TYXA_BASE_SIZEOPT_H
 
 #include "base/Opt.h"
+#include "xstd/SizeUnit.h"
 
 #include <cstdint>
 
@@ -20,8 +21,9 @@ protected:
     int32_t theValue;
 };
 
-// The count before a size unit (unit points past it); a text without a count is one unit.
-void SplitSizeText(const char *text, int &n, const char *&unit);
+// The integer count and the unit of the reader that a size text holds; a unit alone is
+// one of it, and "0" alone is 0 bytes. False for any other text.
+bool SplitSizeText(const char *text, SizeUnit::Reader reader, int &n, const SizeUnit *&unit);
 
 // An integer and a unit (byte, bytes, B, KB, K, MB); a unit alone is one of it, and
 // "0" alone is 0. False for anything else and for a count beyond 32 bits.

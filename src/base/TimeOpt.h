@@ -1,4 +1,4 @@
-// A time option, and the time values that rates and distributions share.
+// A time option.
 #ifndef TYXA_BASE_TIMEOPT_H
 #define TYXA_BASE_TIMEOPT_H
 
@@ -18,10 +18,5 @@ public:
 protected:
     Time theValue;
 };
-
-// A number and a unit (msec, ms, sec, s, min, hour, hr, day, year); a unit alone is
-// one of it, and "0" alone is the zero time. False for anything else and for a time
-// beyond the 32-bit seconds.
-bool ParseTimeValue(const char *text, Time &t);
 
 #endif

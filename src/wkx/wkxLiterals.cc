@@ -2,7 +2,10 @@
 
 #include "wkx/SizeSym.h"
 #include "xstd/BigSize.h"
+#include "xstd/SizeUnit.h"
 #include "xstd/Time.h"
+#include "xstd/TimeUnit.h"
+#include "xstd/UnitNumber.h"
 #include "xstd/gadgets.h"
 
 #include <cctype>
@@ -12,31 +15,6 @@
 #include <ctime>
 
 namespace {
-
-// The number a literal starts with: a double when it has a "." or an "e",
-// else an integer in base 0 (a leading 0 is octal); 1 when there is none.
-struct LitNumber {
-    explicit LitNumber(const char *text) {
-        const char *p = nullptr;
-        if (isDbl(text, dbl, &p)) {
-            isDouble = true;
-        } else if (isInt(text, integer, &p, 0)) {
-            dbl = integer;
-        } else {
-            p = text;
-        }
-        unit = p;
-    }
-
-    bool isDouble = false;
-    int integer = 1;
-    double dbl = 1;
-    const char *unit = nullptr;
-};
-
-bool fitsInt32(const double v) {
-    return v >= INT32_MIN && v <= INT32_MAX;
-}
 
 // a byte count (truncated toward zero) as a BigSize, in whole chunks beyond an int32
 bool bytesToSize(const double b, BigSize &s) {
@@ -67,97 +45,40 @@ bool isHostChar(const char c) {
 } // namespace
 
 bool wkxIsRelTime(const String &text, Time &t) {
-    if (!text)
-        return false;
-    const LitNumber num(text.cstr());
-    const char *const unit = num.unit;
-
-    if (!*unit) {
-        if (num.isDouble || num.integer != 0)
-            return false;
-        t = Time(0, 0);
-        return true;
-    }
-
-    if (!std::strcmp(unit, "msec") || !std::strcmp(unit, "ms")) {
-        if (!num.isDouble) {
-            t = Time::Msec(num.integer);
-            return true;
-        }
-        const double dsec = num.dbl * 0.001;
-        if (!fitsInt32(dsec))
-            return false;
-        t = Time::Secd(dsec);
-        return true;
-    }
-
-    int factor = 0;
-    if (!std::strcmp(unit, "sec") || !std::strcmp(unit, "s"))
-        factor = 1;
-    else if (!std::strcmp(unit, "min"))
-        factor = 60;
-    else if (!std::strcmp(unit, "hour") || !std::strcmp(unit, "hr"))
-        factor = 3600;
-    else if (!std::strcmp(unit, "day"))
-        factor = 86400;
-    else if (!std::strcmp(unit, "year"))
-        factor = 31536000;
-    else
-        return false;
-
-    if (num.isDouble) {
-        const double dsec = num.dbl * factor;
-        if (!fitsInt32(dsec))
-            return false;
-        t = Time::Secd(dsec);
-        return true;
-    }
-    const int64_t secs = static_cast<int64_t>(num.integer) * factor;
-    if (secs < INT32_MIN || secs > INT32_MAX)
-        return false;
-    t = Time(static_cast<int32_t>(secs), 0);
-    return true;
+    return ParseTimeValue(text.cstr(), t);
 }
 
 bool wkxIsSize(const String &text, BigSize &s) {
     if (!text)
         return false;
-    const LitNumber num(text.cstr());
-    const char *const unit = num.unit;
-    const double d = num.dbl;
+    const UnitNumber num(text.cstr());
+    const double d = num.value();
 
-    if (!*unit) {
-        if (num.isDouble || num.integer != 0)
+    if (!*num.unit()) {
+        if (num.isDouble() || num.integer() != 0)
             return false;
         s = BigSize(0);
         return true;
     }
 
-    if (!std::strcmp(unit, "Byte")) {
-        if (!num.isDouble) {
-            s = BigSize(num.integer);
+    const SizeUnit *const u = SizeUnit::Find(num.unit(), SizeUnit::rdLiteral);
+    if (!u)
+        return false;
+    if (u->inMegabytes) {
+        if (u->factor == 1 && !num.isDouble()) {
+            s = BigSize::MBy(num.integer());
             return true;
         }
-        return bytesToSize(d + 0.5, s);
+        return megabytesToSize(d * u->factor, s);
     }
-    if (!std::strcmp(unit, "Kb") || !std::strcmp(unit, "Kbit"))
-        return bytesToSize(d * 128, s);
-    if (!std::strcmp(unit, "KB") || !std::strcmp(unit, "KByte"))
-        return bytesToSize(d * 1024, s);
-    if (!std::strcmp(unit, "Mb") || !std::strcmp(unit, "Mbit"))
-        return megabytesToSize(d * 0.125, s);
-    if (!std::strcmp(unit, "MB") || !std::strcmp(unit, "MByte")) {
-        if (!num.isDouble) {
-            s = BigSize::MBy(num.integer);
-            return true;
-        }
-        return megabytesToSize(d, s);
+    if (u->factor != 1)
+        return bytesToSize(d * u->factor, s);
+    if (!num.isDouble()) {
+        s = BigSize(num.integer());
+        return true;
     }
-    if (!std::strcmp(unit, "Gb") || !std::strcmp(unit, "Gbit"))
-        return megabytesToSize(d * 128, s);
-    if (!std::strcmp(unit, "GB") || !std::strcmp(unit, "GByte"))
-        return megabytesToSize(d * 1024, s);
-    return false;
+    // a fraction of a byte rounds
+    return bytesToSize(d + 0.5, s);
 }
 
 bool wkxIsAbsTime(const String &text, Time &t) {
