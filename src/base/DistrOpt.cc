@@ -2,22 +2,15 @@
 
 #include "base/SizeOpt.h"
 #include "xstd/Assert.h"
-#include "xstd/ConstDistr.h"
-#include "xstd/ExpDistr.h"
 #include "xstd/LoadTblDistr.h"
-#include "xstd/LognDistr.h"
-#include "xstd/NormDistr.h"
-#include "xstd/SeqDistr.h"
+#include "xstd/RndDistr.h"
 #include "xstd/TblDistr.h"
 #include "xstd/Time.h"
 #include "xstd/TimeUnit.h"
-#include "xstd/UnifDistr.h"
-#include "xstd/ZipfDistr.h"
 #include "xstd/gadgets.h"
 
 #include <cmath>
 #include <iostream>
-#include <memory>
 
 DistrOpt::DistrOpt(OptGrp *aGroup, const String &aDef, const String &aHelp, RndDistr *aDefVal)
     : Opt(aGroup, aDef, aHelp), theValue(aDefVal) {}
@@ -59,8 +52,7 @@ bool DistrOpt::parse(const String &name, const String &value) {
                         "`table:/tmp/t,size') expected for the `",
                         name, value);
 
-    if (kind != "unif" && kind != "exp" && kind != "norm" && kind != "logn" && kind != "const" &&
-        kind != "zipf" && kind != "seq" && kind != "table") {
+    if (kind != "table" && RndDistr::ParamCount(kind) < 0) {
         std::cerr << "unknown distribution `" << kind << "' for the `" << name << "` option; got `"
                   << value << '\'' << std::endl;
         return false;
@@ -100,44 +92,41 @@ bool DistrOpt::readParam(const String &text, double &v) const {
     return true;
 }
 
-bool DistrOpt::readParams(const String &text, double &a, double &b) const {
-    String first;
-    String second;
-    return splitAt(text, ',', first, second) && readParam(first, a) && readParam(second, b);
+// Parameters are split at the first ","; zipf and seq take an integer above 0.
+bool DistrOpt::readParams(const String &kind, const String &text, Array<double> &values) const {
+    String rest = text;
+    for (int left = RndDistr::ParamCount(kind); left > 0; --left) {
+        String param = rest;
+        String tail;
+        if (left > 1) {
+            if (!splitAt(rest, ',', param, tail))
+                return false;
+            rest = tail;
+        }
+        double v = 0;
+        if (RndDistr::IntegerParams(kind)) {
+            int n = 0;
+            if (!readCount(param, n))
+                return false;
+            v = n;
+        } else if (!readParam(param, v)) {
+            return false;
+        }
+        values.append(v);
+    }
+    return true;
 }
 
 // Distributions draw from a generator of their own made with seed -1, and stay
 // owned by no one: options and configurations share them for the whole run.
 RndDistr *DistrOpt::makeDistr(const String &kind, const String &params) const {
-    double a = 0;
-    double b = 0;
-    int n = 0;
-    if (kind == "unif") {
-        if (readParams(params, a, b) && UnifDistr::ValidParams(a, b))
-            return std::make_unique<UnifDistr>(nullptr, a, b).release();
-    } else if (kind == "exp") {
-        if (readParam(params, a) && ExpDistr::ValidParams(a))
-            return std::make_unique<ExpDistr>(nullptr, a).release();
-    } else if (kind == "norm") {
-        if (readParams(params, a, b) && NormDistr::ValidParams(a, b))
-            return std::make_unique<NormDistr>(nullptr, a, b).release();
-    } else if (kind == "logn") {
-        if (readParams(params, a, b) && LognDistr::ValidParams(a, b))
-            return LognDistr::ViaMean(nullptr, a, b).release();
-    } else if (kind == "const") {
-        if (readParam(params, a) && ConstDistr::ValidParams(a))
-            return std::make_unique<ConstDistr>(nullptr, a).release();
-    } else if (kind == "zipf") {
-        if (readCount(params, n) && ZipfDistr::ValidParams(n))
-            return std::make_unique<ZipfDistr>(nullptr, n).release();
-    } else if (kind == "seq") {
-        if (readCount(params, n))
-            return std::make_unique<SeqDistr>(nullptr, n).release();
-    } else if (kind == "table") {
+    if (kind == "table") {
         String fileName;
         String typeName;
         if (splitAt(params, ',', fileName, typeName) && typeName == theValType)
             return LoadTblDistr(fileName, typeName).release();
+        return nullptr;
     }
-    return nullptr;
+    Array<double> values;
+    return readParams(kind, params, values) ? RndDistr::Make(kind, values).release() : nullptr;
 }

@@ -3,6 +3,7 @@
 #define TYXA_BASE_DISTROPT_H
 
 #include "base/Opt.h"
+#include "xstd/Array.h"
 
 class RndDistr;
 
@@ -27,7 +28,8 @@ protected:
     RndDistr *makeDistr(const String &kind, const String &params) const;
     // one parameter of unif, exp, norm, logn or const, read by theValType
     bool readParam(const String &text, double &v) const;
-    bool readParams(const String &text, double &a, double &b) const;
+    // the parameters of a kind that RndDistr::Make builds
+    bool readParams(const String &kind, const String &text, Array<double> &values) const;
 
     RndDistr *theValue;
     String theValType;

@@ -54,17 +54,11 @@
 #include "wkx/wkxLiterals.h"
 #include "xstd/Assert.h"
 #include "xstd/BigSize.h"
-#include "xstd/ConstDistr.h"
-#include "xstd/ExpDistr.h"
 #include "xstd/LoadTblDistr.h"
-#include "xstd/LognDistr.h"
 #include "xstd/NetAddr.h"
-#include "xstd/NormDistr.h"
 #include "xstd/Rnd.h"
-#include "xstd/SeqDistr.h"
+#include "xstd/RndDistr.h"
 #include "xstd/TblDistr.h"
-#include "xstd/UnifDistr.h"
-#include "xstd/ZipfDistr.h"
 #include "xstd/gadgets.h"
 
 #include <cctype>
@@ -254,63 +248,9 @@ void scheduleEntry(const SynSym &entry) {
     cfgExit();
 }
 
-// the named distribution functions other than "table", with their argument counts
-int distrArgCount(const String &name) {
-    static const struct {
-        const char *name;
-        int args;
-    } distrs[] = {{"const", 1}, {"unif", 2}, {"exp", 1}, {"norm", 2},
-                  {"logn", 2},  {"zipf", 1}, {"seq", 1}};
-    for (const auto &d : distrs) {
-        if (name == d.name)
-            return d.args;
-    }
-    return -1;
-}
-
 [[noreturn]] void badParams(const TokenSym &call, const char *what) {
     cfgMessage(call.loc()) << "bad parameters for `" << call.spelling() << "' " << what;
     cfgExit();
-}
-
-std::unique_ptr<RndDistr> makeDistr(const TokenSym &call, const WkxListSym &args,
-                                    const Array<double> &nums) {
-    const String &name = call.spelling();
-    const char *const what = "distribution";
-    if (name == "const") {
-        if (!ConstDistr::ValidParams(nums[0]))
-            badParams(call, what);
-        return std::make_unique<ConstDistr>(nums[0]);
-    }
-    if (name == "unif") {
-        if (!UnifDistr::ValidParams(nums[0], nums[1]))
-            badParams(call, what);
-        return std::make_unique<UnifDistr>(nums[0], nums[1]);
-    }
-    if (name == "exp") {
-        if (!ExpDistr::ValidParams(nums[0]))
-            badParams(call, what);
-        return std::make_unique<ExpDistr>(nums[0]);
-    }
-    if (name == "norm") {
-        if (!NormDistr::ValidParams(nums[0], nums[1]))
-            badParams(call, what);
-        return std::make_unique<NormDistr>(nums[0], nums[1]);
-    }
-    if (name == "logn") {
-        if (!LognDistr::ValidParams(nums[0], nums[1]))
-            badParams(call, what);
-        return LognDistr::ViaMean(nullptr, nums[0], nums[1]);
-    }
-    Array<int> ints;
-    WkxSemx::intArgs(name, args, ints);
-    if (name == "zipf") {
-        if (!ZipfDistr::ValidParams(ints[0]))
-            badParams(call, what);
-        return std::make_unique<ZipfDistr>(ints[0]);
-    }
-    Assert(name == "seq");
-    return std::make_unique<SeqDistr>(ints[0]);
 }
 
 // the record that a declaration of the type starts with; null for other types
@@ -1163,15 +1103,23 @@ SymPtr WkxSemx::distrCall(const TokenSym &call, const WkxListSym &args) {
         return std::make_unique<DistrSym>(valueType + "_distr", keep<RndDistr>(std::move(table)));
     }
 
-    const int argCount = distrArgCount(name);
+    const int argCount = RndDistr::ParamCount(name);
     if (argCount < 0)
         return nullptr;
     // the count first, so that no argument is read that is not there
     checkArgCount(call, argCount, args);
     Array<double> nums;
     numArgs(name, args, nums);
+    if (RndDistr::IntegerParams(name)) {
+        // refuses arguments that are not integers; nums hold their values then
+        Array<int> ints;
+        intArgs(name, args, ints);
+    }
+    std::unique_ptr<RndDistr> distr = RndDistr::Make(name, nums);
+    if (!distr)
+        badParams(call, "distribution");
     const String type = args.item(0)->type() + "_distr";
-    return std::make_unique<DistrSym>(type, keep(makeDistr(call, args, nums)));
+    return std::make_unique<DistrSym>(type, keep(std::move(distr)));
 }
 
 SymPtr WkxSemx::popModelCall(const TokenSym &call, const WkxListSym &args) {

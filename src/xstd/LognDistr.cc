@@ -34,10 +34,7 @@ LognDistr::LognDistr(RndGen *aGen, double aMu, double aSigma)
     : RndDistr(aGen), theMu(aMu), theSigma(aSigma) {}
 
 double LognDistr::trial() {
-    double sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += unitTrial();
-    return std::exp(theMu + theSigma * (sum - 6));
+    return std::exp(normalTrial(theMu, theSigma));
 }
 
 double LognDistr::mean() const {

@@ -11,10 +11,7 @@ NormDistr::NormDistr(RndGen *aGen, double aMean, double aDev)
     : RndDistr(aGen), theMean(aMean), theDev(aDev) {}
 
 double NormDistr::trial() {
-    double sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += unitTrial();
-    return theMean + theDev * (sum - 6);
+    return normalTrial(theMean, theDev);
 }
 
 std::ostream &NormDistr::print(std::ostream &os) const {

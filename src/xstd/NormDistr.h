@@ -10,7 +10,6 @@ public:
     static bool ValidParams(double aMean, double aDev);
 
     NormDistr(RndGen *aGen, double aMean, double aDev);
-    NormDistr(double aMean, double aDev) : NormDistr(nullptr, aMean, aDev) {}
 
     const char *pdfName() const override { return "norm"; }
     double trial() override;

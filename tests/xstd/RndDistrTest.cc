@@ -5,6 +5,7 @@
 #include "xstd/NormDistr.h"
 #include "xstd/Rnd.h"
 #include "xstd/SeqDistr.h"
+#include "xstd/String.h"
 #include "xstd/UnifDistr.h"
 #include "xstd/ZipfDistr.h"
 
@@ -41,6 +42,13 @@ std::string printed(const RndDistr &d) {
     os.precision(2);
     os << d;
     return os.str();
+}
+
+Array<double> params(std::initializer_list<double> values) {
+    Array<double> a;
+    for (double v : values)
+        a.append(v);
+    return a;
 }
 
 using Maker = std::function<std::unique_ptr<RndDistr>(RndGen *)>;
@@ -212,6 +220,59 @@ TEST(RndDistrTest, ParameterChecksForUserText) {
     EXPECT_FALSE(NormDistr::ValidParams(3, NAN));
 }
 
+TEST(RndDistrTest, KindsByNameWithTheirParameters) {
+    const struct {
+        const char *kind;
+        int count;
+        bool integers;
+    } cases[] = {
+        {"const", 1, false}, {"unif", 2, false}, {"exp", 1, false}, {"norm", 2, false},
+        {"logn", 2, false},  {"zipf", 1, true},  {"seq", 1, true},  {"table", -1, false},
+        {"Unif", -1, false}, {"", -1, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.count, RndDistr::ParamCount(c.kind)) << c.kind;
+        EXPECT_EQ(c.integers, RndDistr::IntegerParams(c.kind)) << c.kind;
+    }
+}
+
+TEST(RndDistrTest, MakeBuildsTheKindOrNothing) {
+    const struct {
+        const char *kind;
+        Array<double> params;
+        const char *print; // null: no distribution
+    } cases[] = {
+        {"const", params({3}), "const(3.00)"},
+        {"unif", params({1, 7}), "unif(1.00, 7.00)"},
+        {"unif", params({5, 5}), "unif(5.00, 5.00)"},
+        {"exp", params({13}), "exp(13.00)"},
+        {"norm", params({3, 1}), "norm(3.00, 1.00)"},
+        {"logn", params({10, 5}), "logn(2.19, 0.47)"},
+        {"zipf", params({7}), "zipf(7)"},
+        {"seq", params({-5}), "seq(-5)"},
+        {"const", params({NAN}), nullptr},
+        {"unif", params({5, 1}), nullptr},
+        {"exp", params({INFINITY}), nullptr},
+        {"norm", params({3, NAN}), nullptr},
+        {"logn", params({0, 5}), nullptr},
+        {"zipf", params({0}), nullptr},
+        {"zipf", params({2.5}), nullptr},
+        {"seq", params({3e9}), nullptr},
+        {"seq", params({NAN}), nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::unique_ptr<RndDistr> d = RndDistr::Make(c.kind, c.params);
+        if (!c.print) {
+            EXPECT_EQ(nullptr, d) << c.kind << ": " << printed(*d);
+            continue;
+        }
+        ASSERT_NE(nullptr, d) << c.kind;
+        EXPECT_EQ(c.print, printed(*d));
+        // its own generator, seeded on first use
+        ASSERT_NE(nullptr, d->gen()) << c.kind;
+    }
+}
+
 TEST(RndDistrTest, LognWithoutDeviationIsConstant) {
     const std::unique_ptr<LognDistr> d = LognDistr::ViaMean(nullptr, 3, 0);
     EXPECT_NEAR(3, d->mean(), 1e-9);
@@ -222,4 +283,7 @@ TEST(RndDistrTest, LognWithoutDeviationIsConstant) {
 TEST(RndDistrDeathTest, ProgrammingErrorsAbort) {
     EXPECT_DEATH(UnifDistr(5, 1), "assertion failed: 'theHi >= theLo'");
     EXPECT_DEATH(LognDistr::ViaMean(nullptr, 0, 1), "assertion failed: 'aMean > 0'");
+    EXPECT_DEATH(RndDistr::Make("table", params({1})), "assertion failed: 'k'");
+    EXPECT_DEATH(RndDistr::Make("unif", params({1})),
+                 "assertion failed: 'params.count\\(\\) == k->paramCount'");
 }
