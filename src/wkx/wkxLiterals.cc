@@ -126,7 +126,7 @@ bool wkxIsAbsTime(const String &text, Time &t) {
     tm.tm_min = min;
     tm.tm_sec = sec;
     const Time date = Time::Tm(tm);
-    if (!date.known() || date.tv_sec < 0)
+    if (date.negative())
         return false;
     t = date;
     return true;
