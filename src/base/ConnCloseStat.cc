@@ -9,37 +9,22 @@
 
 // a stored item is its kind and two histograms of 25 bytes at least
 static constexpr int32_t TheMinItemSize = 4 + 2 * 25;
+// busy, idle_local and idle_foreign
+static constexpr int32_t TheKindCount = 3;
 
-ConnCloseStat::ConnCloseStat() {
-    for (int32_t ck = 0; ck < 3; ++ck)
-        theStats.append(std::make_unique<ConnCloseStatItem>(ck));
-}
-
-ConnCloseStat::ConnCloseStat(const ConnCloseStat &s) : LogStorable(s) {
-    copy(s);
-}
-
-ConnCloseStat &ConnCloseStat::operator=(const ConnCloseStat &s) {
-    if (this != &s) {
-        theStats = Array<std::unique_ptr<ConnCloseStatItem>>();
-        copy(s);
-    }
-    return *this;
-}
-
-void ConnCloseStat::copy(const ConnCloseStat &s) {
-    for (int32_t ck = 0; ck < s.theStats.count(); ++ck)
-        theStats.append(std::make_unique<ConnCloseStatItem>(*s.theStats[ck]));
+ConnCloseStat::ConnCloseStat() : theStats(TheKindCount) {
+    for (int32_t ck = 0; ck < TheKindCount; ++ck)
+        theStats.append(ConnCloseStatItem(ck));
 }
 
 const ConnCloseStatItem &ConnCloseStat::item(const int32_t ck) const {
     Assert(0 <= ck && ck < theStats.count());
-    return *theStats[ck];
+    return theStats[ck];
 }
 
 void ConnCloseStat::record(const int32_t ck, const Time &ttl, const int32_t uses) {
     Assert(0 <= ck && ck < theStats.count());
-    theStats[ck]->record(ttl, uses);
+    theStats[ck].record(ttl, uses);
 }
 
 const Log2Hist &ConnCloseStat::useHist(const int32_t ck) const {
@@ -52,46 +37,41 @@ const TimeHist &ConnCloseStat::ttlHist(const int32_t ck) const {
 
 void ConnCloseStat::addUseHists(Histogram &hist) const {
     for (int32_t ck = 0; ck < theStats.count(); ++ck)
-        hist += theStats[ck]->useHist();
+        hist += theStats[ck].useHist();
 }
 
 void ConnCloseStat::addTtlHists(Histogram &hist) const {
     for (int32_t ck = 0; ck < theStats.count(); ++ck)
-        hist += theStats[ck]->ttlHist();
+        hist += theStats[ck].ttlHist();
 }
 
 ConnCloseStat &ConnCloseStat::merge(const ConnCloseStat &s) {
     Assert(theStats.count() == s.theStats.count());
     for (int32_t ck = 0; ck < theStats.count(); ++ck)
-        *theStats[ck] += *s.theStats[ck];
+        theStats[ck] += s.theStats[ck];
     return *this;
 }
 
 void ConnCloseStat::store(OLog &log) const {
     log.putInt(theStats.count());
     for (int32_t ck = 0; ck < theStats.count(); ++ck) {
-        Assert(theStats[ck]);
-        theStats[ck]->store(log);
+        theStats[ck].store(log);
     }
 }
 
 void ConnCloseStat::load(ILog &log) {
     const int32_t cnt = log.getCount(TheMinItemSize);
-    if (theStats.count()) {
+    if (theStats.count())
         Assert(cnt <= theStats.count());
-        for (int32_t ck = 0; ck < cnt; ++ck)
-            theStats[ck]->load(log);
-        return;
-    }
-    for (int32_t ck = 0; ck < cnt; ++ck) {
-        theStats.append(std::make_unique<ConnCloseStatItem>(-1));
-        theStats.last()->load(log);
-    }
+    else
+        theStats.stretch(cnt);
+    for (int32_t ck = 0; ck < cnt; ++ck)
+        theStats[ck].load(log);
 }
 
 std::ostream &ConnCloseStat::report(std::ostream &os, const String &prefix) const {
     reportLine(os, prefix, "categories:", theStats.count());
     for (int32_t ck = 0; ck < theStats.count(); ++ck)
-        theStats[ck]->report(os, prefix);
+        theStats[ck].report(os, prefix);
     return os;
 }

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 
 class Histogram;
 class Log2Hist;
@@ -20,8 +19,6 @@ class TimeHist;
 class ConnCloseStat : public LogStorable {
 public:
     ConnCloseStat();
-    ConnCloseStat(const ConnCloseStat &s);
-    ConnCloseStat &operator=(const ConnCloseStat &s);
 
     int32_t count() const { return theStats.count(); }
 
@@ -42,9 +39,8 @@ public:
 
 private:
     const ConnCloseStatItem &item(int32_t ck) const;
-    void copy(const ConnCloseStat &s);
 
-    Array<std::unique_ptr<ConnCloseStatItem>> theStats; // by close kind
+    Array<ConnCloseStatItem> theStats; // by close kind
 };
 
 #endif

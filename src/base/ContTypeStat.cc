@@ -48,40 +48,21 @@ void ContTypeStat::LoadKinds(ILog &log) {
         TheKinds.append(std::make_unique<String>(log.gets()));
 }
 
-ContTypeStat::ContTypeStat(const ContTypeStat &s) : LogStorable(s) {
-    copy(s);
-}
-
-ContTypeStat &ContTypeStat::operator=(const ContTypeStat &s) {
-    if (this != &s) {
-        theStats = Array<std::unique_ptr<AggrStat>>();
-        copy(s);
-    }
-    return *this;
-}
-
-void ContTypeStat::copy(const ContTypeStat &s) {
-    for (int32_t i = 0; i < s.theStats.count(); ++i)
-        theStats.append(std::make_unique<AggrStat>(*s.theStats[i]));
-}
-
 const AggrStat &ContTypeStat::stats(const int32_t ctype) const {
     Assert(0 <= ctype && ctype < theStats.count());
-    return *theStats[ctype];
+    return theStats[ctype];
 }
 
 void ContTypeStat::record(const int32_t ctype, const int32_t size) {
-    if (!theStats.count()) {
-        for (int32_t i = 0; i < TheKinds.count(); ++i)
-            theStats.append(std::make_unique<AggrStat>());
-    }
+    if (!theStats.count())
+        theStats.stretch(TheKinds.count());
     Assert(0 <= ctype && ctype < theStats.count());
-    theStats[ctype]->record(size);
+    theStats[ctype].record(size);
 }
 
 ContTypeStat &ContTypeStat::merge(const ContTypeStat &s) {
     if (!theStats.count()) {
-        copy(s);
+        theStats = s.theStats;
         return *this;
     }
     // a record without replies has no aggregates and adds nothing
@@ -89,30 +70,24 @@ ContTypeStat &ContTypeStat::merge(const ContTypeStat &s) {
         return *this;
     Assert(theStats.count() == s.theStats.count());
     for (int32_t i = 0; i < theStats.count(); ++i)
-        *theStats[i] += *s.theStats[i];
+        theStats[i] += s.theStats[i];
     return *this;
 }
 
 void ContTypeStat::store(OLog &log) const {
     log.putInt(theStats.count());
-    for (int32_t i = 0; i < theStats.count(); ++i) {
-        Assert((theStats)[i]);
-        theStats[i]->store(log);
-    }
+    for (int32_t i = 0; i < theStats.count(); ++i)
+        theStats[i].store(log);
 }
 
 void ContTypeStat::load(ILog &log) {
     const int32_t cnt = log.getCount(TheMinItemSize);
-    if (theStats.count()) {
+    if (theStats.count())
         Assert(cnt <= (theStats).count());
-        for (int32_t i = 0; i < cnt; ++i)
-            theStats[i]->load(log);
-        return;
-    }
-    for (int32_t i = 0; i < cnt; ++i) {
-        theStats.append(std::make_unique<AggrStat>());
-        theStats.last()->load(log);
-    }
+    else
+        theStats.stretch(cnt);
+    for (int32_t i = 0; i < cnt; ++i)
+        theStats[i].load(log);
 }
 
 std::ostream &ContTypeStat::report(std::ostream &os, const String &prefix) const {
@@ -121,7 +96,7 @@ std::ostream &ContTypeStat::report(std::ostream &os, const String &prefix) const
         return ctype < TheKinds.count() && TheKinds[ctype] ? *TheKinds[ctype] : AnonymName();
     };
     const auto shown = [&name, this](const int32_t ctype) {
-        return theStats[ctype]->count() > 0 || name(ctype) != AnonymName();
+        return theStats[ctype].count() > 0 || name(ctype) != AnonymName();
     };
 
     int32_t shownCount = 0;
@@ -130,7 +105,7 @@ std::ostream &ContTypeStat::report(std::ostream &os, const String &prefix) const
     reportLine(os, prefix, "categories:", shownCount);
     for (int32_t i = 0; i < theStats.count(); ++i) {
         if (shown(i))
-            theStats[i]->report(os, prefix + name(i) + ".size.");
+            theStats[i].report(os, prefix + name(i) + ".size.");
     }
     return os;
 }

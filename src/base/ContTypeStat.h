@@ -23,10 +23,6 @@ public:
     static void StoreKinds(OLog &log);
     static void LoadKinds(ILog &log);
 
-    ContTypeStat() = default;
-    ContTypeStat(const ContTypeStat &s);
-    ContTypeStat &operator=(const ContTypeStat &s);
-
     // aggregates, one per type; none before the first record or load
     int32_t count() const { return theStats.count(); }
     const AggrStat &stats(int32_t ctype) const;
@@ -43,9 +39,7 @@ public:
     std::ostream &report(std::ostream &os, const String &prefix) const;
 
 private:
-    void copy(const ContTypeStat &s);
-
-    Array<std::unique_ptr<AggrStat>> theStats; // by type number
+    Array<AggrStat> theStats; // by type number
 };
 
 #endif

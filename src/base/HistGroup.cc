@@ -5,34 +5,9 @@
 #include "xstd/Assert.h"
 
 #include <iomanip>
-#include <memory>
 #include <ostream>
 
 HistGroup::HistGroup(const int32_t aMaxSmth) : theMaxSmth(aMaxSmth) {}
-
-HistGroup::HistGroup(const HistGroup &g) : LogStorable(g), theMaxSmth(g.theMaxSmth) {
-    for (int i = 0; i < g.theHists.count(); ++i)
-        theHists.append(new TimeHist(*g.theHists[i]));
-}
-
-HistGroup &HistGroup::operator=(const HistGroup &g) {
-    if (this != &g) {
-        clear();
-        theMaxSmth = g.theMaxSmth;
-        for (int i = 0; i < g.theHists.count(); ++i)
-            theHists.append(new TimeHist(*g.theHists[i]));
-    }
-    return *this;
-}
-
-HistGroup::~HistGroup() {
-    clear();
-}
-
-void HistGroup::clear() {
-    while (theHists.count())
-        std::unique_ptr<TimeHist> gone(theHists.pop());
-}
 
 int32_t HistGroup::Log2(int32_t smth_off) {
     Assert(smth_off > 0);
@@ -53,30 +28,29 @@ int32_t HistGroup::Exp2(const int32_t grp_off) {
 void HistGroup::configure(const int32_t maxGrp) {
     Assert(!theHists.count());
     Assert(maxGrp >= 0);
-    for (int32_t g = 0; g <= maxGrp; ++g)
-        theHists.append(std::make_unique<TimeHist>().release());
+    theHists.stretch(maxGrp + 1);
 }
 
 TimeHist &HistGroup::hist(const int32_t g) {
     Assert(0 <= g && g < theHists.count());
-    return *theHists[g];
+    return theHists[g];
 }
 
 const TimeHist &HistGroup::hist(const int32_t g) const {
     Assert(0 <= g && g < theHists.count());
-    return *theHists[g];
+    return theHists[g];
 }
 
 void HistGroup::reset() {
     for (int i = 0; i < theHists.count(); ++i)
-        theHists[i]->reset();
+        theHists[i].reset();
 }
 
 HistGroup &HistGroup::merge(const HistGroup &h) {
     Assert(theMaxSmth == h.theMaxSmth);
     Assert(theHists.count() == h.theHists.count());
     for (int i = 0; i < theHists.count(); ++i)
-        theHists[i]->add(*h.theHists[i]);
+        theHists[i].add(h.theHists[i]);
     return *this;
 }
 
@@ -84,7 +58,7 @@ void HistGroup::store(OLog &log) const {
     log.putInt(theMaxSmth);
     log.putInt(theHists.count());
     for (int i = 0; i < theHists.count(); ++i)
-        theHists[i]->store(log);
+        theHists[i].store(log);
 }
 
 void HistGroup::load(ILog &log) {
@@ -113,7 +87,7 @@ std::ostream &HistGroup::report(std::ostream &os, const String &title, const int
     bool printed = false;
     const int32_t lastGrp = grpIdx(theMaxSmth);
     for (int32_t g = 0; g <= lastGrp && g < theHists.count(); ++g) {
-        const TimeHist &h = *theHists[g];
+        const TimeHist &h = theHists[g];
         if (!h.stats().count())
             continue;
         const int32_t from = printed ? prevMax + 1 : firstValue;

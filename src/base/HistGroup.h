@@ -13,9 +13,6 @@
 class HistGroup : public LogStorable {
 public:
     explicit HistGroup(int32_t aMaxSmth);
-    HistGroup(const HistGroup &g);
-    HistGroup &operator=(const HistGroup &g);
-    ~HistGroup() override;
 
     void store(OLog &log) const override;
     // a stored group covering more than this one is a fatal error
@@ -46,10 +43,8 @@ protected:
     static int32_t Log2(int32_t smth_off);
     static int32_t Exp2(int32_t grp_off);
 
-    void clear();
-
-    Array<TimeHist *> theHists; // owned
-    int32_t theMaxSmth;         // the largest quantity covered
+    Array<TimeHist> theHists;
+    int32_t theMaxSmth; // the largest quantity covered
 };
 
 #endif

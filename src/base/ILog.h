@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 
 // Nothing read from the log is trusted: a read, string, count or array that
 // would pass the end of the current entry breaks the entry instead. A broken
@@ -52,10 +51,10 @@ public:
     // entry cannot hold breaks it and gives 0
     int32_t getCount(int32_t itemSize);
 
-    // An array of records: loaded in place when the array holds items (the
-    // count must not exceed them), else each is made by make() and appended.
-    template <class Item, class Make> void getArray(Array<Item *> &items, Make make);
-    template <class Item> void getArray(Array<Item *> &items);
+    // An array of records, each storing itemSize bytes at least: loaded in
+    // place when the array holds items (the count must not exceed them), else
+    // that many new items are appended and loaded.
+    template <class Item> void getArray(Array<Item> &items, int32_t itemSize = 4);
 
 protected:
     // the pause before reading a log of another version; tests do without it
@@ -79,26 +78,18 @@ protected:
     bool theEnded = false; // the trailer or another tag-less head was answered
 };
 
-template <class Item, class Make> void ILog::getArray(Array<Item *> &items, Make make) {
-    const int32_t cnt = getCount(4); // every record stores at least one integer
+template <class Item> void ILog::getArray(Array<Item> &items, const int32_t itemSize) {
+    const int32_t cnt = getCount(itemSize);
     if (items.count()) {
         if (cnt > items.count()) {
             breakEntry();
             return;
         }
-        for (int32_t i = 0; i < cnt && good(); ++i)
-            items[i]->load(*this);
-        return;
+    } else {
+        items.stretch(cnt);
     }
-    for (int32_t i = 0; i < cnt && good(); ++i) {
-        std::unique_ptr<Item> item = make();
-        item->load(*this);
-        items.append(item.release());
-    }
-}
-
-template <class Item> void ILog::getArray(Array<Item *> &items) {
-    getArray(items, [] { return std::make_unique<Item>(); });
+    for (int32_t i = 0; i < cnt && good(); ++i)
+        items[i].load(*this);
 }
 
 #endif

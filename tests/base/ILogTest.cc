@@ -73,12 +73,6 @@ struct Rec {
     void load(ILog &log) { v = log.getInt(); }
 };
 
-void freeAll(Array<Rec *> &recs) {
-    for (int i = 0; i < recs.count(); ++i)
-        std::unique_ptr<Rec> gone(recs[i]);
-    recs.count(0);
-}
-
 } // namespace
 
 TEST(ILogTest, ReadsBackWhatTheWriterWrote) {
@@ -395,18 +389,16 @@ TEST(ILogTest, HostilePayloadsBreakOnlyTheirEntry) {
         {"huge count", be(0x40000000), [](ILog &l) { EXPECT_EQ(l.getCount(4), 0); }},
         {"huge record count", be(INT32_MAX) + be(1),
          [](ILog &l) {
-             Array<Rec *> recs;
+             Array<Rec> recs;
              l.getArray(recs);
              EXPECT_EQ(recs.count(), 0);
-             freeAll(recs);
          }},
         {"more records than exist", be(2) + be(1) + be(2),
          [](ILog &l) {
-             Array<Rec *> recs;
-             recs.append(std::make_unique<Rec>().release());
+             Array<Rec> recs;
+             recs.append(Rec());
              l.getArray(recs);
-             EXPECT_EQ(recs[0]->v, -1);
-             freeAll(recs);
+             EXPECT_EQ(recs[0].v, -1);
          }},
         {"reading past the entry", be(1),
          [](ILog &l) {
@@ -459,28 +451,26 @@ TEST(ILogTest, ArraysOfRecordsLoadInPlaceOrAppend) {
         ILog log;
         log.stream("a.log", &in);
         log.begEntry();
-        Array<Rec *> recs;
+        Array<Rec> recs;
         log.getArray(recs);
         ASSERT_EQ(recs.count(), 2);
-        EXPECT_EQ(recs[0]->v, 11);
-        EXPECT_EQ(recs[1]->v, 22);
+        EXPECT_EQ(recs[0].v, 11);
+        EXPECT_EQ(recs[1].v, 22);
         EXPECT_TRUE(log.good());
-        freeAll(recs);
     }
     {
         std::istringstream in(bytes);
         ILog log;
         log.stream("a.log", &in);
         log.begEntry();
-        Array<Rec *> recs;
+        Array<Rec> recs;
         for (int i = 0; i < 3; ++i)
-            recs.append(std::make_unique<Rec>().release());
+            recs.append(Rec());
         log.getArray(recs);
         ASSERT_EQ(recs.count(), 3);
-        EXPECT_EQ(recs[0]->v, 11);
-        EXPECT_EQ(recs[1]->v, 22);
-        EXPECT_EQ(recs[2]->v, -1) << "an item beyond the count is left alone";
-        freeAll(recs);
+        EXPECT_EQ(recs[0].v, 11);
+        EXPECT_EQ(recs[1].v, 22);
+        EXPECT_EQ(recs[2].v, -1) << "an item beyond the count is left alone";
     }
     {
         std::istringstream in(bytes);
@@ -570,9 +560,8 @@ bool walk(const std::string &bytes) {
         if (hdr.theTag == 2) {
             log.gets();
         } else if (hdr.theTag == 3) {
-            Array<Rec *> recs;
+            Array<Rec> recs;
             log.getArray(recs);
-            freeAll(recs);
         } else {
             Array<int32_t> ints;
             log.getInts(ints);
