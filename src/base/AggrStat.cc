@@ -3,6 +3,7 @@
 #include "base/ILog.h"
 #include "base/OLog.h"
 #include "base/reportLine.h"
+#include "xstd/saturated.h"
 
 #include <cmath>
 #include <ostream>
@@ -35,7 +36,7 @@ AggrStat &AggrStat::merge(const AggrStat &s) {
         return *this;
     if (!theCount)
         return *this = s;
-    theCount += s.theCount;
+    theCount = SaturatedSum(theCount, s.theCount);
     theSum += s.theSum;
     theSqSum += s.theSqSum;
     if (s.theMax > theMax)
@@ -77,6 +78,16 @@ void AggrStat::store(OLog &log) const {
     }
 }
 
+// what samples of int32 can give
+static bool Possible(const AggrStat &s) {
+    if (!s.theCount)
+        return true;
+    // the margin covers rounding in long sums; NaN fails every comparison
+    const double maxSum = s.theCount * 2147483648.0 * (1 + 1e-9);
+    return s.theCount > 0 && s.theMin <= s.theMax && std::fabs(s.theSum) <= maxSum &&
+           0 <= s.theSqSum && s.theSqSum <= maxSum * 2147483648.0;
+}
+
 void AggrStat::load(ILog &log) {
     // an empty record keeps nothing of what this one held before
     reset();
@@ -86,6 +97,10 @@ void AggrStat::load(ILog &log) {
         theMax = log.getInt();
         theSum = log.getDouble();
         theSqSum = log.getDouble();
+    }
+    if (!Possible(*this)) {
+        log.breakEntry();
+        reset();
     }
 }
 

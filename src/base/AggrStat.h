@@ -34,7 +34,8 @@ public:
 
     bool sane() const;
 
-    // the extremes and sums follow only when the count is not 0
+    // the extremes and sums follow only when the count is not 0; a loaded
+    // record that samples cannot give breaks the entry and loads as empty
     void store(OLog &log) const;
     void load(ILog &log);
 

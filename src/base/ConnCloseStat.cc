@@ -60,13 +60,7 @@ void ConnCloseStat::store(OLog &log) const {
 }
 
 void ConnCloseStat::load(ILog &log) {
-    const int32_t cnt = log.getCount(TheMinItemSize);
-    if (theStats.count())
-        Assert(cnt <= theStats.count());
-    else
-        theStats.stretch(cnt);
-    for (int32_t ck = 0; ck < cnt; ++ck)
-        theStats[ck].load(log);
+    log.getArray(theStats, TheMinItemSize);
 }
 
 std::ostream &ConnCloseStat::report(std::ostream &os, const String &prefix) const {

@@ -33,6 +33,7 @@ public:
     ConnCloseStat &operator+=(const ConnCloseStat &s) { return merge(s); }
 
     void store(OLog &log) const override;
+    // more kinds than this record has break the entry
     void load(ILog &log) override;
 
     std::ostream &report(std::ostream &os, const String &prefix) const;

@@ -40,7 +40,12 @@ void ConnCloseStatItem::store(OLog &log) const {
 }
 
 void ConnCloseStatItem::load(ILog &log) {
-    theKind = log.getInt();
+    const int32_t kind = log.getInt();
+    // an item made for a kind holds that kind only, so that items merge by kind
+    if (theKind < 0)
+        theKind = kind;
+    else if (kind != theKind)
+        log.breakEntry();
     theUse.load(log);
     theTtl.load(log);
 }

@@ -26,7 +26,8 @@ public:
     ConnCloseStatItem &merge(const ConnCloseStatItem &i);
     ConnCloseStatItem &operator+=(const ConnCloseStatItem &i) { return merge(i); }
 
-    // the kind, the uses, then the lifetimes
+    // the kind, the uses, then the lifetimes; another kind than the one this
+    // item was made for breaks the entry
     void store(OLog &log) const override;
     void load(ILog &log) override;
 

@@ -39,7 +39,10 @@ void ContTypeStat::StoreKinds(OLog &log) {
 void ContTypeStat::LoadKinds(ILog &log) {
     const int32_t cnt = log.getCount(TheMinItemSize);
     if (TheKinds.count()) {
-        Assert(cnt <= (TheKinds).count());
+        if (cnt > TheKinds.count()) {
+            log.breakEntry();
+            return;
+        }
         for (int32_t i = 0; i < cnt; ++i)
             *TheKinds[i] = log.gets();
         return;
@@ -65,11 +68,11 @@ ContTypeStat &ContTypeStat::merge(const ContTypeStat &s) {
         theStats = s.theStats;
         return *this;
     }
-    // a record without replies has no aggregates and adds nothing
-    if (!s.theStats.count())
-        return *this;
-    Assert(theStats.count() == s.theStats.count());
-    for (int32_t i = 0; i < theStats.count(); ++i)
+    // types one side lacks have no samples there; a record without replies
+    // has no aggregates and adds nothing
+    if (theStats.count() < s.theStats.count())
+        theStats.stretch(s.theStats.count());
+    for (int32_t i = 0; i < s.theStats.count(); ++i)
         theStats[i] += s.theStats[i];
     return *this;
 }
@@ -81,13 +84,7 @@ void ContTypeStat::store(OLog &log) const {
 }
 
 void ContTypeStat::load(ILog &log) {
-    const int32_t cnt = log.getCount(TheMinItemSize);
-    if (theStats.count())
-        Assert(cnt <= (theStats).count());
-    else
-        theStats.stretch(cnt);
-    for (int32_t i = 0; i < cnt; ++i)
-        theStats[i].load(log);
+    log.getArray(theStats, TheMinItemSize);
 }
 
 std::ostream &ContTypeStat::report(std::ostream &os, const String &prefix) const {

@@ -21,6 +21,7 @@ public:
     // names the type, padding the table with anonymous types before it
     static void RecordKind(int32_t ctype, const String &name);
     static void StoreKinds(OLog &log);
+    // more names than a filled table holds break the entry
     static void LoadKinds(ILog &log);
 
     // aggregates, one per type; none before the first record or load
@@ -29,10 +30,12 @@ public:
 
     // the first record makes an aggregate for every type named so far
     void record(int32_t ctype, int32_t size);
+    // by type number; types beyond this record's are added
     ContTypeStat &merge(const ContTypeStat &s);
     ContTypeStat &operator+=(const ContTypeStat &s) { return merge(s); }
 
     void store(OLog &log) const override;
+    // more aggregates than this record holds break the entry
     void load(ILog &log) override;
 
     // the types with samples or with a name

@@ -103,7 +103,10 @@ void ErrorHash::load(ILog &log) {
         if (!log.good())
             return;
         std::unique_ptr<ErrorRec> *pos = position(rec->theNo);
-        Assert(!*pos);
+        if (*pos) {
+            log.breakEntry();
+            return;
+        }
         adopt(pos, std::move(rec));
     }
 }

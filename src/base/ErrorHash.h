@@ -52,7 +52,7 @@ public:
     void merge(const ErrorHash &h);
 
     void store(OLog &log) const;
-    // into an empty table only
+    // into an empty table only; an error number stored twice breaks the entry
     void load(ILog &log);
 
 private:

@@ -4,6 +4,7 @@
 #include "base/OLog.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
+#include "xstd/saturated.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,16 +20,15 @@ bool ErrorRec::needReport() const {
 }
 
 void ErrorRec::noteReport() {
-    theRepCount = theCount + std::max(theCount, 1);
+    theRepCount = SaturatedSum(theCount, std::max(theCount, 1));
     theRepTime = TheClock.time() + Time(60, 0);
 }
 
 void ErrorRec::merge(const ErrorRec &e) {
     Assert(theNo == e.theNo);
-    theCount += e.theCount;
+    theCount = SaturatedSum(theCount, e.theCount);
     // saturates: records merged over and over must not overflow into "due"
-    theRepCount = static_cast<int32_t>(
-        std::clamp<int64_t>(2 * static_cast<int64_t>(theRepCount), INT32_MIN, INT32_MAX));
+    theRepCount = SaturatedSum(theRepCount, theRepCount);
     theRepTime = std::max(theRepTime, e.theRepTime);
 }
 

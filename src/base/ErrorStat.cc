@@ -4,8 +4,9 @@
 #include "base/OLog.h"
 #include "base/reportLine.h"
 #include "xstd/Assert.h"
-#include "xstd/gadgets.h"
 #include "xstd/Error.h"
+#include "xstd/gadgets.h"
+#include "xstd/saturated.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -37,8 +38,8 @@ bool ErrorStat::record(const Error &e, const int32_t count, ErrorRec *&rec) {
     Assert(count);
     rec = theHash->add(e);
     Assert(rec);
-    rec->theCount += count;
-    theCount += count;
+    rec->theCount = SaturatedSum(rec->theCount, count);
+    theCount = SaturatedSum(theCount, count);
     return rec->needReport();
 }
 
@@ -48,7 +49,7 @@ void ErrorStat::reset() {
 }
 
 ErrorStat &ErrorStat::merge(const ErrorStat &s) {
-    theCount += s.theCount;
+    theCount = SaturatedSum(theCount, s.theCount);
     theHash->merge(*s.theHash);
     return *this;
 }

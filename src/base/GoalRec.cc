@@ -3,14 +3,21 @@
 #include "base/ILog.h"
 #include "base/OLog.h"
 #include "base/reportLine.h"
+#include "xstd/saturated.h"
 
 #include <ostream>
+
+// sizes that are not negative: the sum stops at the largest chunk count
+static BigSize SaturatedSum(const BigSize &a, const BigSize &b) {
+    const BigSize sum = a + b;
+    return sum < a ? BigSize(INT32_MAX, 0) : sum;
+}
 
 GoalRec &GoalRec::join(const GoalRec &g) {
     if (!durationSet())
         theDuration = g.theDuration;
     else if (g.durationSet())
-        theDuration += g.theDuration;
+        theDuration = SaturatedSum(theDuration, g.theDuration);
     commonMerge(g);
     return *this;
 }
@@ -27,12 +34,12 @@ void GoalRec::commonMerge(const GoalRec &g) {
     if (!xactCountSet())
         theXactCount = g.theXactCount;
     else if (g.xactCountSet())
-        theXactCount += g.theXactCount;
+        theXactCount = SaturatedSum(theXactCount, g.theXactCount);
 
     if (!fillSizeSet())
         theFillSize = g.theFillSize;
     else if (g.fillSizeSet())
-        theFillSize += g.theFillSize;
+        theFillSize = SaturatedSum(theFillSize, g.theFillSize);
 
     theErrors.merge(g.theErrors);
 }

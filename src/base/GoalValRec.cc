@@ -3,6 +3,7 @@
 #include "base/ILog.h"
 #include "base/OLog.h"
 #include "base/reportLine.h"
+#include "xstd/saturated.h"
 
 #include <algorithm>
 #include <ostream>
@@ -11,7 +12,7 @@ GoalValRec &GoalValRec::merge(const GoalValRec &g) {
     if (!countSet())
         theCount = g.theCount;
     else if (g.countSet())
-        theCount += g.theCount;
+        theCount = SaturatedSum(theCount, g.theCount);
 
     if (!ratioSet())
         theRatio = g.theRatio;

@@ -7,6 +7,9 @@
 #include <iomanip>
 #include <ostream>
 
+// a stored histogram: its layout, an empty aggregate, the flag and two counts
+static constexpr int32_t TheMinHistSize = 3 * 4 + 4 + 1 + 2 * 4;
+
 HistGroup::HistGroup(const int32_t aMaxSmth) : theMaxSmth(aMaxSmth) {}
 
 int32_t HistGroup::Log2(int32_t smth_off) {
@@ -65,10 +68,10 @@ void HistGroup::load(ILog &log) {
     // the group's own coverage stays: it is fixed by its kind
     const int32_t maxSmth = log.getInt();
     if (maxSmth > theMaxSmth) {
-        ReportError();
-        exitWithError();
+        log.breakEntry();
+        return;
     }
-    log.getArray(theHists);
+    log.getArray(theHists, TheMinHistSize);
 }
 
 std::ostream &HistGroup::report(std::ostream &os, const String &title, const int32_t firstValue,

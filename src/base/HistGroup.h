@@ -15,7 +15,7 @@ public:
     explicit HistGroup(int32_t aMaxSmth);
 
     void store(OLog &log) const override;
-    // a stored group covering more than this one is a fatal error
+    // a stored group covering more than this one breaks the entry
     void load(ILog &log) override;
     // the largest quantity of group g
     virtual int32_t grpMax(int32_t g) const = 0;

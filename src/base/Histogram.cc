@@ -4,6 +4,7 @@
 #include "base/OLog.h"
 #include "xstd/Assert.h"
 #include "xstd/gadgets.h"
+#include "xstd/saturated.h"
 
 #include <cmath>
 #include <cstdint>
@@ -56,7 +57,7 @@ Histogram &Histogram::add(const Histogram &h) {
     Assert(theBins.count() == h.theBins.count());
     theStats.merge(h.theStats);
     for (int i = 0; i < theBins.count(); ++i)
-        theBins[i] += h.theBins[i];
+        theBins[i] = SaturatedSum(theBins[i], h.theBins[i]);
     return *this;
 }
 
@@ -93,44 +94,63 @@ void Histogram::store(OLog &log) const {
 }
 
 void Histogram::load(ILog &log) {
+    if (!loadParts(log))
+        log.breakEntry();
+    // what a broken entry left half read is no record
+    if (!log.good())
+        reset();
+}
+
+bool Histogram::loadParts(ILog &log) {
     const int32_t vmin = log.getInt();
     const int32_t vmax = log.getInt();
     const int32_t bmax = log.getInt();
     theStats.load(log);
-    // a damaged entry reads as zeros; ILog has reported it and the caller sees !good()
+    // the slots not listed are empty, whatever they held before
+    theBins.memset(0);
+    // a damaged entry reads as zeros; ILog has reported it
     if (!log.good())
-        return;
-    Assert(theValMin == vmin);
-    Assert(theValMax == vmax);
-    Assert(theBinMax == bmax);
+        return true;
+    if (vmin != theValMin || vmax != theValMax || bmax != theBinMax)
+        return false;
 
     if (!log.getFlag()) {
-        theBins.memset(0);
         log.getInts(theBins);
-        return;
+        return possibleBins();
     }
 
     const int32_t binCount = log.getInt();
     const int32_t nonZero = log.getCount(8); // bounded by the entry's bytes
     if (!log.good())
-        return;
-    Assert(binCount == theBins.count());
-    // the slots not listed are empty, whatever they held before
-    theBins.memset(0);
+        return true;
+    if (binCount != theBins.count())
+        return false;
     for (int32_t i = 0; i < nonZero; ++i) {
         const int32_t pos = log.getInt();
         const int32_t cnt = log.getInt();
         if (!log.good())
-            return;
-        Assert(0 <= pos && pos < theBins.count());
+            return true;
+        if (pos < 0 || pos >= theBins.count())
+            return false;
         theBins[pos] = cnt;
     }
+    return possibleBins();
+}
+
+bool Histogram::possibleBins() const {
+    int64_t sum = 0;
+    for (int i = 0; i < theBins.count(); ++i) {
+        if (theBins[i] < 0)
+            return false;
+        sum += theBins[i];
+    }
+    return sum <= theStats.count();
 }
 
 template <class Visit> void Histogram::walkBins(Visit visit) const {
     Bin theBin;
     int64_t prevHigh = -1;
-    int32_t acc = 0;
+    int64_t acc = 0;
     for (int32_t i = 0; i <= theBinMax; ++i) {
         theBin.idx = i;
         Assert(theBin.idx >= 0);
@@ -159,20 +179,23 @@ void Histogram::percentiles(Array<Bin> &percs, const double pStep) const {
     int k = 1;
     Bin row;
     bool open = false;
+    bool done = false;
     walkBins([&](const Bin &bin) {
-        if (!bin.count)
+        if (done || !bin.count)
             return;
         if (!open) {
             row = bin;
             open = true;
         } else {
-            row.count += bin.count;
+            row.count = SaturatedSum(row.count, bin.count);
             row.high = bin.high;
             row.accCount = bin.accCount;
         }
-        // compared in doubles on purpose: the tables print these boundaries
-        const double frac = static_cast<double>(row.accCount) / total;
-        if (pStep * k <= frac || row.accCount >= total) {
+        // compared in doubles on purpose: the tables print these boundaries;
+        // the fraction stops at 1, so every row but the last passes a step
+        done = row.accCount >= total;
+        const double frac = done ? 1.0 : static_cast<double>(row.accCount) / total;
+        if (pStep * k <= frac || done) {
             do {
                 percs.append(row);
                 ++k;

@@ -21,7 +21,7 @@ public:
         int64_t low = -1;  // inclusive
         int64_t high = -1; // exclusive
         int32_t count = 0;
-        int32_t accCount = 0; // counters of the slots up to this one
+        int64_t accCount = 0; // counters of the slots up to this one
     };
 
 public:
@@ -32,7 +32,9 @@ public:
     ~Histogram() override;
 
     void store(OLog &log) const override;
-    // needs the stored layout already
+    // needs the stored layout already; a record of another layout, with slots
+    // out of range or counting more samples than its aggregate, breaks the
+    // entry and loads as reset
     void load(ILog &log) override;
     virtual void reset();
     virtual Histogram &add(const Histogram &h);
@@ -51,13 +53,18 @@ public:
     int32_t valMax() const { return theValMax; }
     int32_t binMax() const { return theBinMax; }
 
-    // rows that each end where the samples counted pass the next multiple of pStep
+    // rows that each end where the samples counted pass the next multiple of
+    // pStep: one row per step at most, and none after the count is reached
     void percentiles(Array<Bin> &percs, double pStep) const;
     void printTable(double pStep, std::ostream &os) const;
     // the aggregate's lines, "hist:" and the one-percent table, then an empty line
     std::ostream &report(std::ostream &os, const String &prefix) const;
 
 protected:
+    // false when the record read cannot be one of this layout
+    bool loadParts(ILog &log);
+    // no negative slot, and no more samples in the slots than in theStats
+    bool possibleBins() const;
     // calls visit(bin) for slots 0 to theBinMax
     template <class Visit> void walkBins(Visit visit) const;
 

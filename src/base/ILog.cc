@@ -183,13 +183,9 @@ bool ILog::getFlag() {
 
 String ILog::gets() {
     const int32_t len = getInt();
-    if (len < 0) {
-        ReportError();
-        exitWithError();
-    }
     if (len == 0 || !good())
         return String();
-    if (inEntry() && len > bytesLeft()) {
+    if (len < 0 || (inEntry() && len > bytesLeft())) {
         breakEntry();
         return String();
     }
@@ -219,13 +215,9 @@ double ILog::getDouble() {
 int32_t ILog::getCount(const int32_t itemSize) {
     Assert(itemSize > 0);
     const int32_t cnt = getInt();
-    if (cnt < 0) {
-        ReportError();
-        exitWithError();
-    }
     if (!good())
         return 0;
-    if (inEntry() && static_cast<int64_t>(cnt) * itemSize > bytesLeft()) {
+    if (cnt < 0 || (inEntry() && static_cast<int64_t>(cnt) * itemSize > bytesLeft())) {
         breakEntry();
         return 0;
     }

@@ -37,18 +37,21 @@ public:
 
     // false once a read failed or the current entry broke
     bool good() const;
+    // the current entry holds what its record cannot have stored: a warning,
+    // and the rest of the entry reads as zeros
+    void breakEntry();
 
     void get(void *buf, int32_t n);
     int32_t getInt();
     bool getFlag();
-    // a negative length or count read ends the program as a fatal system error
+    // a negative length breaks the entry
     String gets();
     Time getTime();
     double getDouble();
     // an integer array: in place when ints holds items, else appended
     void getInts(Array<int32_t> &ints);
-    // a count of items that take at least itemSize bytes each; a count the
-    // entry cannot hold breaks it and gives 0
+    // a count of items that take at least itemSize bytes each; a negative
+    // count or one the entry cannot hold breaks it and gives 0
     int32_t getCount(int32_t itemSize);
 
     // An array of records, each storing itemSize bytes at least: loaded in
@@ -64,7 +67,6 @@ protected:
     bool readHead(LogEntryHdr &hdr);
     bool readRaw(void *buf, int32_t n);
     void seek(int32_t offset);
-    void breakEntry();
     bool inEntry() const { return theEntryHdr.theSize > 0; }
     int64_t bytesLeft() const;
 

@@ -4,6 +4,7 @@
 #include "base/OLog.h"
 #include "base/reportLine.h"
 #include "xstd/Clock.h"
+#include "xstd/saturated.h"
 
 #include <ostream>
 
@@ -46,7 +47,7 @@ void LevelStat::decr() {
 
 LevelStat &LevelStat::merge(const LevelStat &s) {
     if (active() && s.active())
-        theLevel += s.theLevel;
+        theLevel = SaturatedSum(theLevel, s.theLevel);
     combine(s);
     return *this;
 }
@@ -69,8 +70,8 @@ void LevelStat::combine(const LevelStat &s) {
     }
     if (!s.active())
         return;
-    theStarted += s.theStarted;
-    theFinished += s.theFinished;
+    theStarted = SaturatedSum(theStarted, s.theStarted);
+    theFinished = SaturatedSum(theFinished, s.theFinished);
     if (s.theStart < theStart)
         theStart = s.theStart;
     if (s.theLastChange > theLastChange)
@@ -114,6 +115,10 @@ void LevelStat::load(ILog &log) {
     theLevelTime = log.getTime();
     // merged values left from before would override the loaded times
     theMergedLevelTime = theMergedDuration = -1;
+    if (!sane()) {
+        log.breakEntry();
+        reset();
+    }
 }
 
 std::ostream &LevelStat::report(std::ostream &os, const String &prefix) const {

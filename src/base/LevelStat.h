@@ -43,7 +43,8 @@ public:
 
     bool sane() const;
 
-    // nine integers; the merged values stay in memory
+    // nine integers; the merged values stay in memory; a loaded record that
+    // is not sane breaks the entry and loads as reset
     void store(OLog &log) const;
     void load(ILog &log);
 

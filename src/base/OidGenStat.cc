@@ -4,6 +4,7 @@
 #include "base/OLog.h"
 #include "base/reportLine.h"
 #include "xstd/Assert.h"
+#include "xstd/saturated.h"
 
 #include <ostream>
 
@@ -31,9 +32,9 @@ void OidGenStat::recordGen(const bool repeated, const bool isPublic) {
 
 OidGenStat &OidGenStat::merge(const OidGenStat &s) {
     for (int32_t k = 0; k < TheKindCount; ++k) {
-        theNeed[k] += s.theNeed[k];
-        theLack[k] += s.theLack[k];
-        theGen[k] += s.theGen[k];
+        theNeed[k] = SaturatedSum(theNeed[k], s.theNeed[k]);
+        theLack[k] = SaturatedSum(theLack[k], s.theLack[k]);
+        theGen[k] = SaturatedSum(theGen[k], s.theGen[k]);
     }
     return *this;
 }

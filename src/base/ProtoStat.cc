@@ -3,6 +3,7 @@
 #include "base/ILog.h"
 #include "base/OLog.h"
 #include "base/reportLine.h"
+#include "xstd/saturated.h"
 
 #include <ostream>
 
@@ -13,7 +14,7 @@ void ProtoStat::reset() {
 
 ProtoStat &ProtoStat::merge(const ProtoStat &s) {
     theHitRatio.merge(s.theHitRatio);
-    theTimeouts += s.theTimeouts;
+    theTimeouts = SaturatedSum(theTimeouts, s.theTimeouts);
     return *this;
 }
 

@@ -5,6 +5,7 @@
 #include "base/reportLine.h"
 #include "xstd/Assert.h"
 #include "xstd/gadgets.h"
+#include "xstd/saturated.h"
 
 #include <cmath>
 #include <cstdint>
@@ -44,7 +45,7 @@ StatIntvlRec &StatIntvlRec::join(const StatIntvlRec &s) {
     if (!s.durationKnown())
         assertFailed(__FILE__, __LINE__, "s.theDuration >= 0");
     if (durationKnown())
-        theDuration += s.theDuration;
+        theDuration = SaturatedSum(theDuration, s.theDuration);
     theWait.join(s.theWait);
     theXact.join(s.theXact);
     theConnOpen.join(s.theConnOpen);
@@ -80,9 +81,9 @@ void StatIntvlRec::mergeCommon(const StatIntvlRec &s) {
     theIms.merge(s.theIms);
     theReload.merge(s.theReload);
     theIcp.merge(s.theIcp);
-    theOkXactCnt += s.theOkXactCnt;
-    theErrXactCnt += s.theErrXactCnt;
-    theRetrXactCnt += s.theRetrXactCnt;
+    theOkXactCnt = SaturatedSum(theOkXactCnt, s.theOkXactCnt);
+    theErrXactCnt = SaturatedSum(theErrXactCnt, s.theErrXactCnt);
+    theRetrXactCnt = SaturatedSum(theRetrXactCnt, s.theRetrXactCnt);
 }
 
 static double PerSecond(const int32_t count, const Time &duration) {
@@ -183,6 +184,12 @@ void StatIntvlRec::load(ILog &log) {
     theRetrXactCnt = log.getInt();
     theIcp.load(log);
     theDuration = log.getTime();
+    // stored records always have a duration, and it is never negative
+    const bool possible = theOkXactCnt >= 0 && theErrXactCnt >= 0 && theRetrXactCnt >= 0 &&
+                          theDuration.tv_sec >= 0 && 0 <= theDuration.tv_usec &&
+                          theDuration.tv_usec <= 999999;
+    if (!possible)
+        log.breakEntry();
 }
 
 std::ostream &StatIntvlRec::report(std::ostream &os, const String &prefix) const {
@@ -223,7 +230,7 @@ std::ostream &StatIntvlRec::report(std::ostream &os, const String &prefix) const
 
 std::ostream &StatIntvlRec::linePrint(std::ostream &os) const {
     // -1 for no replies rounds to 0
-    const int64_t rptm = static_cast<int64_t>(repStat().rptm().mean() + 0.5);
+    const int64_t rptm = ClampedInt64(repStat().rptm().mean() + 0.5);
     return os << ' ' << std::setw(6) << repRate() << ' ' << std::setw(6) << rptm << ' '
               << std::setw(6) << theBasic.objPercent() << ' ' << std::setw(3) << theErrXactCnt;
 }

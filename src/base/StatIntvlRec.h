@@ -47,6 +47,7 @@ public:
 
     // requires a known duration
     void store(OLog &log) const override;
+    // a negative count or duration breaks the entry
     void load(ILog &log) override;
 
     std::ostream &report(std::ostream &os, const String &prefix) const;

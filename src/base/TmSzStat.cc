@@ -1,5 +1,7 @@
 #include "base/TmSzStat.h"
 
+#include "xstd/saturated.h"
+
 #include <cstdint>
 
 void TmSzStat::reset() {
@@ -9,10 +11,7 @@ void TmSzStat::reset() {
 
 void TmSzStat::record(const Time &tm, const int32_t size) {
     // saturated: an aggregate sample is an int32
-    const int64_t ms = tm.msec();
-    theRptm.record(ms > INT32_MAX   ? INT32_MAX
-                   : ms < INT32_MIN ? INT32_MIN
-                                    : static_cast<int32_t>(ms));
+    theRptm.record(SaturatedInt32(tm.msec()));
     theSize.record(size);
 }
 

@@ -2,6 +2,7 @@
 
 #include "xstd/Size.h"
 #include "xstd/String.h"
+#include "xstd/saturated.h"
 
 #include <climits>
 #include <ostream>
@@ -11,16 +12,12 @@ static Time toTime(const struct timeval &tv) {
     return Time(static_cast<int32_t>(tv.tv_sec), static_cast<int32_t>(tv.tv_usec));
 }
 
-static int32_t clampInt32(const long v) {
-    return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v);
-}
-
 ResourceUsage ResourceUsage::Current() {
     struct rusage ru;
     if (getrusage(RUSAGE_SELF, &ru) != 0)
         return ResourceUsage();
-    return ResourceUsage(toTime(ru.ru_stime), toTime(ru.ru_utime), clampInt32(ru.ru_maxrss),
-                         clampInt32(ru.ru_majflt));
+    return ResourceUsage(toTime(ru.ru_stime), toTime(ru.ru_utime), SaturatedInt32(ru.ru_maxrss),
+                         SaturatedInt32(ru.ru_majflt));
 }
 
 std::ostream &ResourceUsage::print(std::ostream &os, const String &prefix) const {

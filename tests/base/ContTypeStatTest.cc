@@ -79,13 +79,13 @@ TEST_F(ContTypeStatTest, KindsStoreAsCountAndNames) {
     EXPECT_EQ(kindNames(), (std::vector<std::string>{"_anonym_", "_anonym_", "image", "old"}));
 }
 
-TEST_F(ContTypeStatDeathTest, LoadKindsIntoAShorterTable) {
+TEST_F(ContTypeStatTest, LoadKindsIntoAShorterTableBreaksTheEntry) {
     ContTypeStat::RecordKind(2, "image");
     const std::string bytes = logWith([](OLog &l) { ContTypeStat::StoreKinds(l); });
     TheKinds = Array<std::unique_ptr<String>>();
     ContTypeStat::RecordKind(0, "one");
-    EXPECT_DEATH(loadEntry(bytes, [](ILog &l) { ContTypeStat::LoadKinds(l); }),
-                 "assertion failed: 'cnt <= \\(TheKinds\\).count\\(\\)'");
+    expectBrokenEntry(bytes, [](ILog &l) { ContTypeStat::LoadKinds(l); });
+    EXPECT_EQ(kindNames(), (std::vector<std::string>{"one"}));
 }
 
 TEST_F(ContTypeStatTest, FirstRecordMakesAnAggregatePerKnownType) {
@@ -176,14 +176,23 @@ TEST_F(ContTypeStatTest, MergeAddsPairwiseOrCopiesIntoAnEmptyRecord) {
     EXPECT_EQ(none.count(), 0);
 }
 
-TEST_F(ContTypeStatDeathTest, MergeOfDifferentTypeCounts) {
+TEST_F(ContTypeStatTest, MergeOfDifferentTypeCountsAddsTheMissingTypes) {
+    // records of other processes may know more types
     ContTypeStat::RecordKind(1, "image");
     ContTypeStat a;
     a.record(0, 1);
     ContTypeStat::RecordKind(2, "text");
     ContTypeStat b;
     b.record(0, 1);
-    EXPECT_DEATH(a.merge(b), "assertion failed: 'theStats.count\\(\\) == s.theStats.count\\(\\)'");
+    b.record(2, 5);
+    ContTypeStat shorter = a;
+    a.merge(b);
+    ASSERT_EQ(a.count(), 3);
+    EXPECT_EQ(a.stats(0).count(), 2);
+    EXPECT_EQ(a.stats(2).count(), 1);
+    b.merge(shorter);
+    ASSERT_EQ(b.count(), 3);
+    EXPECT_EQ(b.stats(0).count(), 2);
 }
 
 TEST_F(ContTypeStatTest, CopiesOwnTheirAggregates) {
@@ -231,7 +240,7 @@ TEST_F(ContTypeStatTest, StoreAndLoadRoundTrip) {
     }
 }
 
-TEST_F(ContTypeStatDeathTest, LoadIntoFewerAggregates) {
+TEST_F(ContTypeStatTest, LoadIntoFewerAggregatesBreaksTheEntry) {
     ContTypeStat::RecordKind(3, "image");
     ContTypeStat stored;
     stored.record(1, 100);
@@ -239,5 +248,7 @@ TEST_F(ContTypeStatDeathTest, LoadIntoFewerAggregates) {
     ContTypeStat::RecordKind(0, "one");
     ContTypeStat loaded;
     loaded.record(0, 1);
-    EXPECT_DEATH(reload(stored, loaded), "assertion failed: 'cnt <= \\(theStats\\).count\\(\\)'");
+    const std::string bytes = logWith([&stored](OLog &l) { stored.store(l); });
+    expectBrokenEntry(bytes, [&loaded](ILog &l) { loaded.load(l); });
+    EXPECT_EQ(loaded.count(), 1);
 }

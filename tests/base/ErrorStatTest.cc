@@ -158,15 +158,15 @@ TEST(ErrorHashDeathTest, LoadIntoATableWithRecords) {
                  "assertion failed: '!theCount'");
 }
 
-TEST(ErrorHashDeathTest, LoadedTableWithOneNumberTwice) {
+TEST(ErrorHashTest, LoadedTableWithOneNumberTwiceBreaksTheEntry) {
     const std::string bytes = logWith([](OLog &l) {
         l.putInt(2);
         ErrorRec(Error(5)).store(l);
         ErrorRec(Error(5)).store(l);
     });
     ErrorHash hash;
-    EXPECT_DEATH(loadEntry(bytes, [&hash](ILog &l) { hash.load(l); }),
-                 "assertion failed: '!\\*pos'");
+    expectBrokenEntry(bytes, [&hash](ILog &l) { hash.load(l); });
+    EXPECT_EQ(hash.count(), 1) << "the records before the duplicate stay";
 }
 
 TEST(ErrorStatTest, RecordCountsPerErrorAndInTotal) {

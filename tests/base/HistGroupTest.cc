@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <string>
 
 namespace {
@@ -97,16 +95,11 @@ TEST(HistGroupDeathTest, MergeNeedsTheSameKind) {
     EXPECT_DEATH(use += size, "assertion failed: 'theMaxSmth == h.theMaxSmth'");
 }
 
-TEST(HistGroupDeathTest, LoadingAWiderGroupIsFatal) {
+TEST(HistGroupTest, LoadingAWiderGroupBreaksTheEntry) {
     const std::string bytes = logWith([](OLog &log) { SizeHistGroup().store(log); });
-    EXPECT_EXIT(
-        loadFrom(bytes,
-                 [](ILog &log) {
-                     UseHistGroup g;
-                     g.load(log);
-                 }),
-        [](const int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },
-        "HistGroup.cc:[0-9]+: ");
+    UseHistGroup g;
+    expectBrokenEntry(bytes, [&g](ILog &log) { g.load(log); });
+    EXPECT_EQ(g.count(), 11);
 }
 
 TEST(HistGroupTest, ReportsGroupsWithSamples) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -240,17 +241,17 @@ TEST(HistogramTest, LoadReplacesEverySlot) {
     expectHistEq(dense, full);
 }
 
-TEST(HistogramDeathTest, LoadNeedsTheStoredLayout) {
+TEST(HistogramTest, AnotherLayoutBreaksTheEntry) {
     const std::string bytes = logWith([](OLog &log) { spread(3).store(log); });
-    EXPECT_DEATH(loadFrom(bytes,
-                          [](ILog &log) {
-                              Log2Hist narrow(0, 16383);
-                              narrow.load(log);
-                          }),
-                 "assertion failed: 'theValMax == vmax'");
+    Log2Hist narrow(0, 16383);
+    narrow.record(5);
+    expectBrokenEntry(bytes, [&narrow](ILog &log) { narrow.load(log); });
+    EXPECT_EQ(narrow.stats().count(), 0) << "loads as reset";
+    EXPECT_EQ(narrow.valMax(), 16383);
+    EXPECT_EQ(narrow.bins().count(), 1793);
 }
 
-TEST(HistogramDeathTest, SparseSlotsMustLieInTheLayout) {
+TEST(HistogramTest, SparseSlotsOutsideTheLayoutBreakTheEntry) {
     const auto sparseWith = [](const int32_t slots, const int32_t pos) {
         return logWith([=](OLog &log) {
             Log2Hist one;
@@ -271,12 +272,10 @@ TEST(HistogramDeathTest, SparseSlotsMustLieInTheLayout) {
         h.load(log);
     };
     EXPECT_TRUE(loadFrom(sparseWith(6145, 6144), load));
-    EXPECT_DEATH(loadFrom(sparseWith(6145, 6145), load),
-                 "assertion failed: '0 <= pos && pos < theBins.count\\(\\)'");
-    EXPECT_DEATH(loadFrom(sparseWith(6145, -1), load),
-                 "assertion failed: '0 <= pos && pos < theBins.count\\(\\)'");
-    EXPECT_DEATH(loadFrom(sparseWith(100, 1), load),
-                 "assertion failed: 'binCount == theBins.count\\(\\)'");
+    for (const auto &[slots, pos] : {std::pair{6145, 6145}, {6145, -1}, {100, 1}}) {
+        SCOPED_TRACE(std::to_string(slots) + " slots, index " + std::to_string(pos));
+        expectBrokenEntry(sparseWith(slots, pos), load);
+    }
 }
 
 TEST(HistogramTest, DamagedRecordBreaksTheEntryInsteadOfTheProgram) {

@@ -366,6 +366,14 @@ TEST(ILogTest, HostilePayloadsBreakOnlyTheirEntry) {
         std::function<void(ILog &)> read;
     } cases[] = {
         {"huge string length", be(INT32_MAX) + "abc", [](ILog &l) { EXPECT_FALSE(l.gets()); }},
+        {"negative string length", be(-1) + "abc", [](ILog &l) { EXPECT_FALSE(l.gets()); }},
+        {"negative int count", be(-1) + be(1),
+         [](ILog &l) {
+             Array<int32_t> ints;
+             l.getInts(ints);
+             EXPECT_EQ(ints.count(), 0);
+         }},
+        {"negative count", be(-1), [](ILog &l) { EXPECT_EQ(l.getCount(4), 0); }},
         {"string longer than the entry", be(100) + "abcd", [](ILog &l) { EXPECT_FALSE(l.gets()); }},
         {"huge int count", be(INT32_MAX) + be(1),
          [](ILog &l) {
@@ -489,39 +497,6 @@ TEST(ILogTest, ArraysOfRecordsLoadInPlaceOrAppend) {
 }
 
 namespace {
-bool exitedNonZero(const int status) {
-    return WIFEXITED(status) && WEXITSTATUS(status) != 0;
-}
-} // namespace
-
-TEST(ILogDeathTest, NegativeLengthsAndCountsAreFatalSystemErrors) {
-    const struct {
-        const char *what;
-        std::function<void(ILog &)> read;
-    } cases[] = {
-        {"string", [](ILog &l) { l.gets(); }},
-        {"ints",
-         [](ILog &l) {
-             Array<int32_t> ints;
-             l.getInts(ints);
-         }},
-        {"count", [](ILog &l) { l.getCount(4); }},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EXIT(
-            {
-                std::istringstream in(progHeader() + be(12) + be(2) + be(-1) + ZeroHead);
-                ILog log;
-                log.stream("n.log", &in);
-                log.begEntry();
-                c.read(log);
-            },
-            exitedNonZero, "src/base/ILog.cc:[0-9]+: ")
-            << c.what;
-    }
-}
-
-namespace {
 
 // a log with every kind of payload, written by the real writer; entriesEnd
 // tells where its trailer begins
@@ -583,10 +558,9 @@ TEST(ILogTest, EveryTruncationEndsTheWalk) {
     testing::internal::GetCapturedStderr();
 }
 
-// Random byte flips in the entries: the reader may warn, skip or stop, and a
-// negative length may end the process as a fatal system error, but it must not
-// crash, hang or trip a sanitizer. Each case runs in a child so that those
-// exits are allowed.
+// Random byte flips in the entries: the reader may warn, skip or stop, but it
+// must not exit, crash, hang or trip a sanitizer. Each case runs in a child so
+// that a crash is seen.
 TEST(ILogTest, RandomByteFlipsNeverCrashOrHang) {
     size_t entriesEnd = 0;
     const std::string bytes = sampleLog(&entriesEnd);
@@ -621,11 +595,7 @@ TEST(ILogTest, RandomByteFlipsNeverCrashOrHang) {
         EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << "trial " << trial << "\n" << err;
         EXPECT_EQ(err.find("runtime error"), std::string::npos) << "trial " << trial << "\n" << err;
         EXPECT_NE(WEXITSTATUS(status), Hang) << "trial " << trial;
-        if (WEXITSTATUS(status) != 0) {
-            EXPECT_NE(err.find("src/base/ILog.cc:"), std::string::npos)
-                << "trial " << trial << " exited " << WEXITSTATUS(status) << "\n"
-                << err;
-        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "trial " << trial << "\n" << err;
     }
     std::remove(errPath.c_str());
 }

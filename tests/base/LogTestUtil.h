@@ -2,7 +2,11 @@
 #ifndef TYXA_TESTS_BASE_LOGTESTUTIL_H
 #define TYXA_TESTS_BASE_LOGTESTUTIL_H
 
+#include "base/ILog.h"
+#include "base/LogEntryHdr.h"
 #include "base/OLog.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -62,5 +66,24 @@ protected:
         putInt(TheMagic1);
     }
 };
+
+// Lets load read the first entry of a log, which it must find broken: the
+// reader warns about that entry, stays not good until the entry ends, and then
+// reads on to the trailer. Gives the warning.
+template <class Load> std::string expectBrokenEntry(const std::string &bytes, Load load) {
+    std::istringstream in(bytes);
+    ILog log;
+    log.stream("broken", &in);
+    const LogEntryHdr hdr = log.begEntry();
+    EXPECT_GT(hdr.theTag, 0);
+    testing::internal::CaptureStderr();
+    load(log);
+    const std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(log.good());
+    EXPECT_EQ(warning.find("broken:24: warning: corrupted log entry: tag: "), 0u) << warning;
+    log.endEntry();
+    EXPECT_EQ(log.begEntry().theTag, 0) << "the trailer follows";
+    return warning;
+}
 
 #endif
