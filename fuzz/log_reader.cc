@@ -1,0 +1,21 @@
+// Bytes read as a binary log: every record loaded, reported and summed.
+#include "LogWalker.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    // the reader's warnings would drown the fuzzer's own lines
+    std::clog.rdbuf(LogWalker::Sink());
+    std::cerr.rdbuf(LogWalker::Sink());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, const size_t size) {
+    const std::string bytes(reinterpret_cast<const char *>(data), size);
+    if (LogWalker::Readable(bytes))
+        LogWalker().walk(bytes);
+    return 0;
+}
