@@ -7,10 +7,10 @@
 
 #include <ostream>
 
-// sizes that are not negative: the sum stops at the largest chunk count
+// sizes that are not negative: the sum stops at the largest size
 static BigSize SaturatedSum(const BigSize &a, const BigSize &b) {
     const BigSize sum = a + b;
-    return sum < a ? BigSize(INT32_MAX, 0) : sum;
+    return sum < a ? BigSize(INT32_MAX, INT32_MAX) : sum;
 }
 
 GoalRec &GoalRec::join(const GoalRec &g) {
