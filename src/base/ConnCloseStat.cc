@@ -1,5 +1,6 @@
 #include "base/ConnCloseStat.h"
 
+#include "base/Histogram.h"
 #include "base/ILog.h"
 #include "base/OLog.h"
 #include "base/reportLine.h"
@@ -7,8 +8,8 @@
 
 #include <ostream>
 
-// a stored item is its kind and two histograms of 25 bytes at least
-static constexpr int32_t TheMinItemSize = 4 + 2 * 25;
+// a stored item is its kind and two histograms
+static constexpr int32_t TheMinItemSize = 4 + 2 * Histogram::TheMinStoreSize;
 // busy, idle_local and idle_foreign
 static constexpr int32_t TheKindCount = 3;
 

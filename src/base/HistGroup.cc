@@ -7,9 +7,6 @@
 #include <iomanip>
 #include <ostream>
 
-// a stored histogram: its layout, an empty aggregate, the flag and two counts
-static constexpr int32_t TheMinHistSize = 3 * 4 + 4 + 1 + 2 * 4;
-
 HistGroup::HistGroup(const int32_t aMaxSmth) : theMaxSmth(aMaxSmth) {}
 
 int32_t HistGroup::Log2(int32_t smth_off) {
@@ -71,7 +68,7 @@ void HistGroup::load(ILog &log) {
         log.breakEntry();
         return;
     }
-    log.getArray(theHists, TheMinHistSize);
+    log.getArray(theHists, Histogram::TheMinStoreSize);
 }
 
 std::ostream &HistGroup::report(std::ostream &os, const String &title, const int32_t firstValue,

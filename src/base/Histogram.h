@@ -25,6 +25,9 @@ public:
     };
 
 public:
+    // the fewest bytes a stored histogram takes: layout, empty aggregate, flag, two counts
+    static constexpr int32_t TheMinStoreSize = 3 * 4 + 4 + 1 + 2 * 4;
+
     // no layout: no slots, layout fields -1
     Histogram();
     // n + 2 slots for the values from aMin meant to reach aMax
