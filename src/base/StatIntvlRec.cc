@@ -186,7 +186,7 @@ void StatIntvlRec::load(ILog &log) {
     theDuration = log.getTime();
     // stored records always have a duration, and it is never negative
     const bool possible = theOkXactCnt >= 0 && theErrXactCnt >= 0 && theRetrXactCnt >= 0 &&
-                          theDuration.tv_sec >= 0 && 0 <= theDuration.tv_usec &&
+                          !theDuration.negative() && 0 <= theDuration.tv_usec &&
                           theDuration.tv_usec <= 999999;
     if (!possible)
         log.breakEntry();

@@ -3,12 +3,15 @@
 #define TYXA_XSTD_SATURATED_H
 
 #include "xstd/Time.h"
+#include "xstd/gadgets.h"
 
 #include <cmath>
 #include <cstdint>
 
 inline int32_t SaturatedInt32(const int64_t v) {
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+    if (fitsInt32(v))
+        return static_cast<int32_t>(v);
+    return v > 0 ? INT32_MAX : INT32_MIN;
 }
 
 inline int32_t SaturatedSum(const int32_t a, const int32_t b) {
