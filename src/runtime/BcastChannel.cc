@@ -1,18 +1,10 @@
 #include "runtime/BcastChannel.h"
 
-#include <new>
+#include "xstd/Global.h"
+
+#include <memory>
 
 namespace {
-
-// Room for a channel that BcastChannelsInit builds and destroys by hand; the
-// constexpr constructor makes it ready before any dynamic initialisation.
-union ChannelStorage {
-    constexpr ChannelStorage() : none() {}
-    ~ChannelStorage() {}
-
-    char none;
-    BcastChannel channel;
-};
 
 struct ChannelSlot {
     BcastChannel **global;
@@ -42,7 +34,26 @@ constexpr ChannelSlot TheChannelSlots[] = {
 
 constexpr int TheChannelCount = sizeof(TheChannelSlots) / sizeof(TheChannelSlots[0]);
 
-ChannelStorage TheChannelStore[TheChannelCount];
+// The seventeen channels, made in the table's order and destroyed in reverse.
+class Channels {
+public:
+    Channels() {
+        for (int i = 0; i < TheChannelCount; ++i)
+            theChannels[i] = std::make_unique<BcastChannel>(TheChannelSlots[i].name);
+    }
+
+    BcastChannel *channel(int i) const { return theChannels[i].get(); }
+
+private:
+    std::unique_ptr<BcastChannel> theChannels[TheChannelCount];
+};
+
+void PublishChannels(Channels *channels) {
+    for (int i = 0; i < TheChannelCount; ++i)
+        *TheChannelSlots[i].global = channels ? channels->channel(i) : nullptr;
+}
+
+Global<Channels> TheChannelsStore(&PublishChannels);
 
 } // namespace
 
@@ -64,25 +75,7 @@ BcastChannel *TheLogCfgChannel = nullptr;
 BcastChannel *TheLogStateChannel = nullptr;
 BcastChannel *ThePhasesEndChannel = nullptr;
 
-int BcastChannelsInit::TheUseCount = 0;
-
-BcastChannelsInit::BcastChannelsInit() {
-    if (TheUseCount++ > 0)
-        return;
-    for (int i = 0; i < TheChannelCount; ++i)
-        *TheChannelSlots[i].global =
-            new (&TheChannelStore[i].channel) BcastChannel(TheChannelSlots[i].name);
-}
-
-BcastChannelsInit::~BcastChannelsInit() {
-    if (--TheUseCount > 0)
-        return;
-    for (int i = TheChannelCount - 1; i >= 0; --i) {
-        BcastChannel *&channel = *TheChannelSlots[i].global;
-        channel->~BcastChannel();
-        channel = nullptr;
-    }
-}
+GlobalLife &TheChannelsLife = TheChannelsStore;
 
 BcastChannel::BcastChannel(const String &aName) : theName(aName) {}
 

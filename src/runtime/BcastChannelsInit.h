@@ -2,20 +2,13 @@
 #ifndef TYXA_RUNTIME_BCASTCHANNELSINIT_H
 #define TYXA_RUNTIME_BCASTCHANNELSINIT_H
 
-// One static instance per source file that uses channels: the first one built
-// makes the channels, the last one destroyed deletes them, so the channels
-// outlive every static receiver of those files.
-class BcastChannelsInit {
-public:
-    BcastChannelsInit();
-    ~BcastChannelsInit();
-    BcastChannelsInit(const BcastChannelsInit &) = delete;
-    BcastChannelsInit &operator=(const BcastChannelsInit &) = delete;
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 
-private:
-    static int TheUseCount;
-};
-
-static BcastChannelsInit TheBcastChannelsInit;
+// Every source file that uses channels holds a use of them: the first use makes
+// the channels, the last release deletes them, so the channels outlive every
+// static receiver of those files.
+extern GlobalLife &TheChannelsLife;
+static GlobalUse TheChannelsUse(TheChannelsLife);
 
 #endif

@@ -2,12 +2,12 @@
 
 #include "runtime/Comment.h"
 #include "xstd/Assert.h"
+#include "xstd/Global.h"
 #include "xstd/Rnd.h"
 #include "xstd/Size.h"
 
 #include <algorithm>
 #include <ios>
-#include <new>
 #include <sstream>
 
 namespace {
@@ -15,28 +15,31 @@ namespace {
 constexpr int64_t TheFirstGrowthMark = 20971520; // 20 MB
 constexpr int64_t TheMaxGrowthStep = 10485760;   // 10 MB
 
-// Room for the pool that RndBufInit builds and destroys by hand; the constexpr
-// constructor makes it ready before any dynamic initialisation.
-union PoolStorage {
-    constexpr PoolStorage() : none() {}
-    ~PoolStorage() {}
+// TheRndBufSize random printable characters
+class RndText {
+public:
+    RndText() {
+        // the default seed in force before start-up changes it
+        RndGen gen(1);
+        for (char &c : theChars) {
+            const int32_t code = gen.trial() % 94;
+            // code 27 would be '<', which must stay free to open the tags bodies carry
+            c = code == 27 ? ' ' : static_cast<char>(code + 33);
+        }
+    }
 
-    char none;
-    BufPool pool;
+    const char *chars() const { return theChars; }
+
+private:
+    char theChars[TheRndBufSize];
 };
 
-PoolStorage ThePoolStore;
-char TheRndBufStore[TheRndBufSize];
-
-void MakeRndBuf() {
-    // the default seed in force before start-up changes it
-    RndGen gen(1);
-    for (char &c : TheRndBufStore) {
-        const int32_t code = gen.trial() % 94;
-        // code 27 would be '<', which must stay free to open the tags bodies carry
-        c = code == 27 ? ' ' : static_cast<char>(code + 33);
-    }
+BufPool MakeBufPool() {
+    return BufPool(TheBufPoolCap);
 }
+
+Global<RndText> TheRndBufStore([](RndText *text) { TheRndBuf = text ? text->chars() : nullptr; });
+Global<BufPool> TheBufPoolStore(&MakeBufPool, [](BufPool *pool) { TheBufPool = pool; });
 
 void ReportToConsole(const int level, const String &text) {
     Comment(level) << text << endc;
@@ -47,23 +50,8 @@ void ReportToConsole(const int level, const String &text) {
 BufPool::Reporter BufPool::TheReporter = ReportToConsole;
 BufPool *TheBufPool = nullptr;
 const char *TheRndBuf = nullptr;
-int RndBufInit::TheUseCount = 0;
-
-RndBufInit::RndBufInit() {
-    if (TheUseCount++ > 0)
-        return;
-    MakeRndBuf();
-    TheRndBuf = TheRndBufStore;
-    TheBufPool = new (&ThePoolStore.pool) BufPool(TheBufPoolCap);
-}
-
-RndBufInit::~RndBufInit() {
-    if (--TheUseCount > 0)
-        return;
-    TheBufPool->~BufPool();
-    TheBufPool = nullptr;
-    TheRndBuf = nullptr;
-}
+GlobalLife &TheRndBufLife = TheRndBufStore;
+GlobalLife &TheBufPoolLife = TheBufPoolStore;
 
 BufPool::BufPool(const int32_t aBufCap) : theBufCap(aBufCap), theGrowthMark(TheFirstGrowthMark) {
     Assert(TheRndBuf);

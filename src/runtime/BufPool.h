@@ -3,6 +3,8 @@
 #define TYXA_RUNTIME_BUFPOOL_H
 
 #include "base/Farm.h"
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 #include "xstd/String.h"
 
 #include <cstdint>
@@ -40,21 +42,13 @@ protected:
     int64_t theGrowthMark;
 };
 
-// One static instance per source file that uses buffers: the first one built
-// makes TheRndBuf and then TheBufPool, the last one destroyed deletes the pool
-// with its blocks and then the text.
-class RndBufInit {
-public:
-    RndBufInit();
-    ~RndBufInit();
-    RndBufInit(const RndBufInit &) = delete;
-    RndBufInit &operator=(const RndBufInit &) = delete;
-
-private:
-    static int TheUseCount;
-};
-
-static RndBufInit TheRndBufInit;
+// Every source file that uses buffers holds a use of TheRndBuf and then of
+// TheBufPool: the first use makes the text and then the pool, the last release
+// deletes the pool with its blocks and then the text.
+extern GlobalLife &TheRndBufLife;
+extern GlobalLife &TheBufPoolLife;
+static GlobalUse TheRndBufUse(TheRndBufLife);
+static GlobalUse TheBufPoolUse(TheBufPoolLife);
 
 extern BufPool *TheBufPool;
 // TheRndBufSize random printable characters, the same in every run and program

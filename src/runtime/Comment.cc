@@ -2,13 +2,13 @@
 
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
+#include "xstd/Global.h"
 #include "xstd/gadgets.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iomanip>
 #include <iostream>
-#include <new>
 #include <ostream>
 #include <streambuf>
 
@@ -56,13 +56,10 @@ public:
     std::ostream os;
 };
 
-// Built on first use and never destroyed, so that messages composed by static objects,
-// while they are built or destroyed, still find the stream.
-alignas(CommentStream) unsigned char TheStreamStore[sizeof(CommentStream)];
+Global<CommentStream> TheStreamStore;
 
 CommentStream &TheStream() {
-    static CommentStream *const stream = new (TheStreamStore) CommentStream();
-    return *stream;
+    return *TheStreamStore;
 }
 
 // "<elapsed minutes>| <text>" with the minutes zero-filled to six characters
@@ -81,6 +78,8 @@ void printLine(std::ostream &con, const char *text) {
 }
 
 } // namespace
+
+GlobalLife &TheCommentStreamLife = TheStreamStore;
 
 std::ostream &Comment(const int level) {
     TheCommentLevel = level;

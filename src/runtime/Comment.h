@@ -4,6 +4,8 @@
 
 // every message is copied into the program log, which must outlive its writers
 #include "runtime/TyxaOLog.h"
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 
 #include <iosfwd>
 
@@ -17,6 +19,11 @@ extern int TheVerbLevel;
 std::ostream &Comment(int level);
 // Ends the message: logs it, prints it when its level is within TheVerbLevel, rewinds.
 std::ostream &endc(std::ostream &os);
+
+// Every source file that includes this header holds a use of the message stream, so
+// messages composed by its static objects while they are built or destroyed find it.
+extern GlobalLife &TheCommentStreamLife;
+static GlobalUse TheCommentStreamUse(TheCommentStreamLife);
 
 // the stream's buffer, the terminating NUL included
 constexpr int TheCommentBufSize = 8192;

@@ -3,40 +3,18 @@
 #include "base/OLogTimeStamp.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
-
-#include <new>
+#include "xstd/Global.h"
 
 namespace {
 
-// Room for TheOLog, built and destroyed by TyxaOLogInit; constexpr-constructed so that
-// the reference below is bound before any dynamic initialisation.
-union OLogStorage {
-    constexpr OLogStorage() : none() {}
-    ~OLogStorage() {}
-
-    char none;
-    TyxaOLog object;
-};
-
-OLogStorage TheOLogStore;
+Global<TyxaOLog> TheOLogStore;
 
 } // namespace
 
-int TyxaOLogInit::TheUseCount = 0;
-
-TyxaOLog &TheOLog = TheOLogStore.object;
+TyxaOLog &TheOLog = TheOLogStore.place();
 // samples composed before the application decides go where the program log goes
-TyxaOLog *TheSmplOLog = &TheOLogStore.object;
-
-TyxaOLogInit::TyxaOLogInit() {
-    if (TheUseCount++ == 0)
-        new (&TheOLogStore.object) TyxaOLog();
-}
-
-TyxaOLogInit::~TyxaOLogInit() {
-    if (--TheUseCount == 0)
-        TheOLog.~TyxaOLog();
-}
+TyxaOLog *TheSmplOLog = &TheOLogStore.place();
+GlobalLife &TheOLogLife = TheOLogStore;
 
 TyxaOLog::TyxaOLog() {
     theDir.stretch(lgEntryTagEnd);

@@ -4,6 +4,8 @@
 
 #include "base/OLog.h"
 #include "xstd/AlarmUser.h"
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 #include "xstd/Time.h"
 
 #include <cstdint>
@@ -58,21 +60,10 @@ protected:
     Time theLastStamp; // the clock time of the last time stamp
 };
 
-// Every source file that includes this header holds one: the first one built makes
-// TheOLog, the last one destroyed destroys it, so messages composed by static objects
-// while they are built or destroyed always find the log.
-class TyxaOLogInit {
-public:
-    TyxaOLogInit();
-    ~TyxaOLogInit();
-    TyxaOLogInit(const TyxaOLogInit &) = delete;
-    TyxaOLogInit &operator=(const TyxaOLogInit &) = delete;
-
-private:
-    static int TheUseCount;
-};
-
-static TyxaOLogInit TheTyxaOLogInit;
+// Every source file that includes this header holds a use of TheOLog, so messages
+// composed by static objects while they are built or destroyed always find the log.
+extern GlobalLife &TheOLogLife;
+static GlobalUse TheOLogUse(TheOLogLife);
 
 // the program log; stays closed unless the log option names a file
 extern TyxaOLog &TheOLog;

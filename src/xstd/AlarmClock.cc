@@ -2,6 +2,16 @@
 
 #include "xstd/AlarmUser.h"
 #include "xstd/Assert.h"
+#include "xstd/Global.h"
+
+namespace {
+
+Global<AlarmClock> TheAlarmClockStore;
+
+} // namespace
+
+AlarmClock &TheAlarmClock = TheAlarmClockStore.place();
+GlobalLife &TheAlarmClockLife = TheAlarmClockStore;
 
 AlarmClock::AlarmClock() {
     theQueue.slots.resize(2);

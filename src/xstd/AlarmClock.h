@@ -50,7 +50,7 @@ protected:
     Heap theQueue;
 };
 
-// the one alarm clock of the process, built and deleted with TheClock
+// the one alarm clock of the process, built after TheClock and destroyed before it
 extern AlarmClock &TheAlarmClock;
 
 #endif

@@ -1,54 +1,31 @@
 #include "xstd/Clock.h"
 
-#include "xstd/AlarmClock.h"
 #include "xstd/Assert.h"
-
-#include <new>
+#include "xstd/Global.h"
 
 namespace {
 
-// Room for an object that ClockInit builds and destroys by hand. The constructor is
-// constexpr, so the storage and the references into it are set up before any dynamic
-// initialisation, and the empty destructor leaves the object to ClockInit.
-template <class Object> union Storage {
-    constexpr Storage() : none() {}
-    ~Storage() {}
-
-    char none;
-    Object object;
+// The registry of live clocks; every clock is gone by the time it goes.
+class ClockRegistry : public Array<Clock *> {
+public:
+    ~ClockRegistry() {
+        Assert(TheClocks);
+        Assert(!TheClocks->count());
+    }
 };
 
-Storage<Array<Clock *>> TheClocksStore;
-Storage<Clock> TheClockStore;
-Storage<AlarmClock> TheAlarmClockStore;
+// TheClocks is cleared only after the registry is destroyed, for the check above
+Global<ClockRegistry> TheClocksStore([](ClockRegistry *registry) { TheClocks = registry; });
+Global<Clock> TheClockStore;
 
 } // namespace
 
-int ClockInit::TheUseCount = 0;
-
 Array<Clock *> *TheClocks = nullptr;
-Clock &TheClock = TheClockStore.object;
-AlarmClock &TheAlarmClock = TheAlarmClockStore.object;
+Clock &TheClock = TheClockStore.place();
 Time TheStartTime;
 
-ClockInit::ClockInit() {
-    if (TheUseCount++ == 0) {
-        TheClocks = new (&TheClocksStore.object) Array<Clock *>();
-        new (&TheClockStore.object) Clock();
-        new (&TheAlarmClockStore.object) AlarmClock();
-    }
-}
-
-ClockInit::~ClockInit() {
-    if (--TheUseCount == 0) {
-        TheAlarmClock.~AlarmClock();
-        TheClock.~Clock();
-        Assert(TheClocks);
-        Assert(!TheClocks->count());
-        TheClocks->~Array<Clock *>();
-        TheClocks = nullptr;
-    }
-}
+GlobalLife &TheClocksLife = TheClocksStore;
+GlobalLife &TheClockLife = TheClockStore;
 
 void Clock::Register(Clock *clock) {
     Assert(clock);

@@ -3,6 +3,8 @@
 #define TYXA_XSTD_CLOCK_H
 
 #include "xstd/Array.h"
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 #include "xstd/Time.h"
 
 // A clock holds the time it was last brought to; it never goes backward.
@@ -28,23 +30,17 @@ protected:
     Time theTime;
 };
 
-// One static instance per source file that uses clocks: the first one built makes
-// TheClocks, TheClock and TheAlarmClock, the last one destroyed deletes them, so they
-// outlive every static object that sleeps, whatever the order of static initialisation.
-class ClockInit {
-public:
-    ClockInit();
-    ~ClockInit();
-    ClockInit(const ClockInit &) = delete;
-    ClockInit &operator=(const ClockInit &) = delete;
+// The lives of TheClocks, TheClock and TheAlarmClock. Every source file that uses
+// clocks holds a use of each, taken in this order, so they outlive every static
+// object that sleeps, whatever the order of static initialisation.
+extern GlobalLife &TheClocksLife;
+extern GlobalLife &TheClockLife;
+extern GlobalLife &TheAlarmClockLife;
+static GlobalUse TheClocksUse(TheClocksLife);
+static GlobalUse TheClockUse(TheClockLife);
+static GlobalUse TheAlarmClockUse(TheAlarmClockLife);
 
-private:
-    static int TheUseCount;
-};
-
-static ClockInit TheClockInit;
-
-// every live clock, TheClock included; null between the last ClockInit and the first
+// every live clock, TheClock included; null outside the registry's life
 extern Array<Clock *> *TheClocks;
 // the time as of the last Clock::Update
 extern Clock &TheClock;

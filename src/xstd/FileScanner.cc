@@ -3,12 +3,29 @@
 #include "xstd/Assert.h"
 #include "xstd/FileScanTicker.h"
 #include "xstd/FileScanUser.h"
+#include "xstd/Global.h"
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// none until start-up installs one
+Global<std::unique_ptr<FileScanner>> TheFileScannerOwner([](std::unique_ptr<FileScanner> *owner) {
+    TheFileScanner = owner ? owner->get() : nullptr;
+});
+
+} // namespace
 
 int32_t FileScanner::TheMinPriority = 0;
 
 FileScanner *TheFileScanner = nullptr;
+GlobalLife &TheFileScannerLife = TheFileScannerOwner;
+
+void FileScanner::Install(std::unique_ptr<FileScanner> scanner) {
+    *TheFileScannerOwner = std::move(scanner);
+    TheFileScanner = TheFileScannerOwner->get();
+}
 
 FileScanner::~FileScanner() = default;
 

@@ -6,9 +6,12 @@
 #include "xstd/Clock.h"
 #include "xstd/FileScanEntry.h"
 #include "xstd/FileScanReserv.h"
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 #include "xstd/Time.h"
 
 #include <cstdint>
+#include <memory>
 
 class FileScanTicker;
 class FileScanUser;
@@ -27,6 +30,10 @@ public:
     FileScanner(const FileScanner &) = delete;
     FileScanner &operator=(const FileScanner &) = delete;
     virtual ~FileScanner();
+
+    // makes the scanner TheFileScanner, replacing any earlier one; the process owns it
+    // from now on and deletes it after the last user of TheFileScanner
+    static void Install(std::unique_ptr<FileScanner> scanner);
 
     // "select" or "poll"
     virtual const char *name() const = 0;
@@ -73,7 +80,12 @@ protected:
     FileScanTicker *theTicker = nullptr;
 };
 
-// the process's scanner, built at start-up; null until then
+// the process's scanner, installed at start-up; null until then
 extern FileScanner *TheFileScanner;
+
+// Every source file that includes this header holds a use of the scanner's owner,
+// so an installed scanner outlives the static objects of those files.
+extern GlobalLife &TheFileScannerLife;
+static GlobalUse TheFileScannerUse(TheFileScannerLife);
 
 #endif

@@ -1,18 +1,21 @@
 #include "xstd/RndPermut.h"
 
 #include "xstd/Assert.h"
+#include "xstd/Global.h"
 #include "xstd/Rnd.h"
 
-#include <new>
 #include <utility>
 
 namespace {
 
 constexpr int64_t Modulus = 2147483647;
 
-// Static storage, so that making the tables allocates only their entries.
-alignas(RndPermut) unsigned char LclStorage[sizeof(RndPermut)];
-alignas(RndPermut) unsigned char GlbStorage[sizeof(RndPermut)];
+RndPermut MakeFullTable() {
+    return RndPermut(TheRndPermutSize);
+}
+
+Global<RndPermut> TheLclPermutStore(&MakeFullTable, [](RndPermut *table) { TheLclPermut = table; });
+Global<RndPermut> TheGlbPermutStore(&MakeFullTable, [](RndPermut *table) { TheGlbPermut = table; });
 
 int64_t nonNegMod(int64_t v, int64_t n) {
     const int64_t m = v % n;
@@ -24,7 +27,8 @@ int64_t nonNegMod(int64_t v, int64_t n) {
 // Zero before any dynamic initialisation runs.
 RndPermut *TheLclPermut = nullptr;
 RndPermut *TheGlbPermut = nullptr;
-int RndPermutInit::TheCount = 0;
+GlobalLife &TheLclPermutLife = TheLclPermutStore;
+GlobalLife &TheGlbPermutLife = TheGlbPermutStore;
 
 RndPermut::RndPermut(int32_t n) {
     if (n != 0)
@@ -83,20 +87,4 @@ RndPermut &LclPermut() {
 RndPermut &GlbPermut() {
     Assert(TheGlbPermut);
     return *TheGlbPermut;
-}
-
-RndPermutInit::RndPermutInit() {
-    if (TheCount++ == 0) {
-        TheLclPermut = new (LclStorage) RndPermut(TheRndPermutSize);
-        TheGlbPermut = new (GlbStorage) RndPermut(TheRndPermutSize);
-    }
-}
-
-RndPermutInit::~RndPermutInit() {
-    if (--TheCount == 0) {
-        TheGlbPermut->~RndPermut();
-        TheGlbPermut = nullptr;
-        TheLclPermut->~RndPermut();
-        TheLclPermut = nullptr;
-    }
 }

@@ -2,6 +2,9 @@
 #ifndef TYXA_XSTD_RNDPERMUT_H
 #define TYXA_XSTD_RNDPERMUT_H
 
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -42,21 +45,11 @@ constexpr int32_t TheRndPermutSize = 1048573;
 RndPermut &LclPermut();
 RndPermut &GlbPermut();
 
-// Every source file that includes this header holds one: the first one built
-// makes both tables, the last one destroyed deletes them, so the tables exist
-// before any static object of those files is built.
-class RndPermutInit {
-public:
-    RndPermutInit();
-    ~RndPermutInit();
-
-    RndPermutInit(const RndPermutInit &) = delete;
-    RndPermutInit &operator=(const RndPermutInit &) = delete;
-
-private:
-    static int TheCount;
-};
-
-static RndPermutInit TheRndPermutInit;
+// Every source file that includes this header holds a use of both tables, so
+// they exist before any static object of those files is built.
+extern GlobalLife &TheLclPermutLife;
+extern GlobalLife &TheGlbPermutLife;
+static GlobalUse TheLclPermutUse(TheLclPermutLife);
+static GlobalUse TheGlbPermutUse(TheGlbPermutLife);
 
 #endif

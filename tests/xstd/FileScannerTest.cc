@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -813,6 +814,26 @@ TEST(FileScannerWaitTest, WaitsBeyond100000000SecondsAreCut) {
             EXPECT_EQ(scanner.wait, c.passed);
         }
     }
+}
+
+// Leaves the process with a code of its own when it is deleted.
+class ExitingScanner : public FileScanner {
+public:
+    ~ExitingScanner() override { _exit(7); }
+    const char *name() const override { return "exiting"; }
+
+protected:
+    int sweep(const Time *) override { return 0; }
+    FileScanUser *readyUser(int, int, int &) override { return nullptr; }
+};
+
+TEST(FileScannerDeathTest, LastUserDeletesTheInstalledScanner) {
+    EXPECT_EXIT(
+        {
+            FileScanner::Install(std::make_unique<ExitingScanner>());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 } // namespace

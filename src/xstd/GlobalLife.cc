@@ -1,0 +1,22 @@
+#include "xstd/GlobalLife.h"
+
+#include "xstd/Assert.h"
+
+void GlobalLife::use() {
+    // a use from the object's own construction or destruction would rebuild it
+    Assert(theState == State::none || theState == State::alive);
+    if (theUseCount++ > 0)
+        return;
+    theState = State::building;
+    build();
+    theState = State::alive;
+}
+
+void GlobalLife::release() {
+    Assert(theUseCount > 0);
+    if (--theUseCount > 0)
+        return;
+    theState = State::destroying;
+    destroy();
+    theState = State::none;
+}
