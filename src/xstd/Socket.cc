@@ -41,6 +41,31 @@ static NetAddr PeerAddr(const sockaddr_in &sa) {
     return NetAddr(sa.sin_addr, ntohs(sa.sin_port));
 }
 
+Socket::Socket(Socket &&other) noexcept : theFD(other.theFD) {
+    other.theFD = -1;
+}
+
+Socket &Socket::operator=(Socket &&other) noexcept {
+    if (this != &other) {
+        closeQuietly();
+        theFD = other.theFD;
+        other.theFD = -1;
+    }
+    return *this;
+}
+
+Socket::~Socket() {
+    closeQuietly();
+}
+
+void Socket::closeQuietly() {
+    if (!isOpen())
+        return;
+    const Error err = Error::Last();
+    close();
+    Error::Last(err);
+}
+
 void Socket::Configure() {
     int major = 0;
     int minor = 0;
@@ -128,7 +153,7 @@ Socket Socket::accept(sockaddr *addr, socklen_t *addr_len_p) {
 Socket Socket::accept(NetAddr &addr) {
     sockaddr_in sa;
     socklen_t len = sizeof(sa);
-    const Socket sock = accept(reinterpret_cast<sockaddr *>(&sa), &len);
+    Socket sock = accept(reinterpret_cast<sockaddr *>(&sa), &len);
     if (sock.isOpen())
         addr = PeerAddr(sa);
     return sock;

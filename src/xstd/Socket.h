@@ -13,7 +13,8 @@ class SockOpt;
 class Time;
 
 // Calls report failures through Error::Last and a false or negative result.
-// Copies share the descriptor; only close() releases it.
+// A socket owns its descriptor: it can be moved, never copied, and one destroyed
+// while open is closed, so no descriptor is leaked or closed twice.
 class Socket {
 public:
     // starts the platform's socket layer; once, before any socket is made
@@ -24,6 +25,12 @@ public:
 
 public:
     Socket() = default;
+    Socket(Socket &&other) noexcept;
+    Socket &operator=(Socket &&other) noexcept;
+    Socket(const Socket &) = delete;
+    Socket &operator=(const Socket &) = delete;
+    // closes the descriptor when still open, leaving the last error as it was
+    ~Socket();
 
     int fd() const { return theFD; }
     bool isOpen() const { return theFD >= 0; }
@@ -64,6 +71,8 @@ public:
 
 private:
     explicit Socket(int aFD) : theFD(aFD) {}
+
+    void closeQuietly();
 
     // counts a new descriptor, giving it up when it breaks the limit
     static Socket Admit(int aFD);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -18,6 +19,8 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -49,6 +52,20 @@ linger lingerOpt(const Socket &sock) {
     return value;
 }
 
+// The descriptors the process has open.
+int openFdCount() {
+    DIR *dir = ::opendir("/proc/self/fd");
+    if (!dir)
+        return -1;
+    int count = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            ++count;
+    }
+    ::closedir(dir);
+    return count - 1; // the directory's own descriptor
+}
+
 // Every test leaves the limit and the count as it found them.
 class SocketTest : public ::testing::Test {
 protected:
@@ -65,15 +82,15 @@ protected:
         EXPECT_EQ(Socket::TheOpenCount, theOpenCount) << "a socket count went astray";
     }
 
-    Socket &keep(const Socket &sock) {
-        theSockets.push_back(sock);
+    Socket &keep(Socket &&sock) {
+        theSockets.push_back(std::move(sock));
         return theSockets.back();
     }
 
     Socket &stream() {
         Socket sock;
         EXPECT_TRUE(sock.create()) << Error::Last();
-        return keep(sock);
+        return keep(std::move(sock));
     }
 
     Socket &listener() {
@@ -142,9 +159,9 @@ TEST_F(SocketTest, CreateAtTheCountLimitMakesNoSocket) {
     Socket sock;
     const bool created = sock.create();
     const Error err = Error::Last();
-    Socket::TheOpenCount = theOpenCount;
     if (created)
-        ::close(sock.fd());
+        sock.close();
+    Socket::TheOpenCount = theOpenCount;
     EXPECT_FALSE(created);
     EXPECT_EQ(err.no(), EMFILE);
 }
@@ -162,7 +179,7 @@ TEST_F(SocketTest, CreateOfADescriptorAtTheLimitFails) {
 
     Socket::TheLimit = fd + 1;
     EXPECT_TRUE(sock.create());
-    keep(sock);
+    keep(std::move(sock));
 }
 
 TEST_F(SocketTest, AcceptAtTheCountLimitLeavesTheConnectionWaiting) {
@@ -306,12 +323,10 @@ TEST_F(SocketTest, EmptyTransfersMakeNoCall) {
 }
 
 TEST_F(SocketTest, DatagramsCarryTheSenderAddress) {
-    Socket a;
-    Socket b;
+    Socket &a = keep(Socket());
+    Socket &b = keep(Socket());
     ASSERT_TRUE(a.create(AF_INET, SOCK_DGRAM, 0));
-    keep(a);
     ASSERT_TRUE(b.create(AF_INET, SOCK_DGRAM, 0));
-    keep(b);
     ASSERT_TRUE(a.bind(Loopback));
     ASSERT_TRUE(b.bind(Loopback));
 
@@ -405,9 +420,8 @@ TEST_F(SocketTest, ConfigureAppliesOnlyWhatIsSet) {
 }
 
 TEST_F(SocketTest, ConfigureFailsAtTheFirstFailingCall) {
-    Socket dgram;
+    Socket &dgram = keep(Socket());
     ASSERT_TRUE(dgram.create(AF_INET, SOCK_DGRAM, 0));
-    keep(dgram);
     SockOpt opt;
     opt.nagle = 1; // no such option for datagrams
     opt.lingerTout = Time(5, 0);
@@ -438,6 +452,56 @@ TEST_F(SocketTest, ReuseAddrAndBlockingModes) {
 TEST_F(SocketTest, ConfigureOfTheSocketLayerLetsTheProgramGoOn) {
     Socket::Configure();
     EXPECT_TRUE(stream().isOpen());
+}
+
+static_assert(!std::is_copy_constructible<Socket>::value, "a copy would share the descriptor");
+static_assert(!std::is_copy_assignable<Socket>::value, "a copy would share the descriptor");
+static_assert(std::is_nothrow_move_constructible<Socket>::value, "sockets move into containers");
+static_assert(std::is_nothrow_move_assignable<Socket>::value, "sockets move into containers");
+
+TEST_F(SocketTest, MovingHandsTheDescriptorOver) {
+    Socket first;
+    ASSERT_TRUE(first.create());
+    const int fd = first.fd();
+
+    Socket second(std::move(first));
+    EXPECT_EQ(second.fd(), fd);
+    EXPECT_FALSE(first.isOpen());
+
+    Socket third;
+    third = std::move(second);
+    EXPECT_EQ(third.fd(), fd);
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_EQ(Socket::TheOpenCount, theOpenCount + 1) << "one descriptor, counted once";
+
+    Error::Last(0);
+    EXPECT_FALSE(first.close()) << "a moved-from socket closes nothing";
+    EXPECT_EQ(Error::Last().no(), EBADF);
+    EXPECT_TRUE(third.close());
+    EXPECT_EQ(Socket::TheOpenCount, theOpenCount);
+}
+
+TEST_F(SocketTest, OwnedDescriptorsAreClosedExactlyOnce) {
+    const int fdsBefore = openFdCount();
+    ASSERT_GT(fdsBefore, 0);
+    {
+        Socket dropped;
+        ASSERT_TRUE(dropped.create());
+        Socket replaced;
+        ASSERT_TRUE(replaced.create());
+        Socket moved;
+        ASSERT_TRUE(moved.create());
+        Socket kept(std::move(moved));
+        replaced = std::move(kept);
+        EXPECT_EQ(Socket::TheOpenCount, theOpenCount + 2) << "the replaced descriptor is closed";
+        EXPECT_EQ(openFdCount(), fdsBefore + 2);
+
+        // going out of scope must not disturb the error a failed call left
+        Error::Last(ECONNREFUSED);
+    }
+    EXPECT_EQ(Error::Last().no(), ECONNREFUSED);
+    EXPECT_EQ(Socket::TheOpenCount, theOpenCount);
+    EXPECT_EQ(openFdCount(), fdsBefore) << "no descriptor leaked";
 }
 
 } // namespace
