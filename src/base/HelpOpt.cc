@@ -3,7 +3,6 @@
 #include "base/CmdLine.h"
 #include "xstd/Assert.h"
 
-#include <cstdlib>
 #include <iostream>
 
 HelpOpt::HelpOpt(OptGrp *aGroup, const String &aDef, const String &aHelp)
@@ -12,7 +11,7 @@ HelpOpt::HelpOpt(OptGrp *aGroup, const String &aDef, const String &aHelp)
 bool HelpOpt::parse(const String &, const String &) {
     Assert(theCmdLine);
     theCmdLine->usage(std::cerr);
-    std::exit(0);
+    exitAfterInfo();
 }
 
 std::ostream &HelpOpt::report(std::ostream &os) const {

@@ -3,7 +3,6 @@
 #include "xstd/Assert.h"
 #include "xstd/tyxaVersion.h"
 
-#include <cstdlib>
 #include <iostream>
 
 const char *const HostTypeOpt::TheHostType = "i386-unknown-W2K";
@@ -16,7 +15,7 @@ bool HostTypeOpt::parse(const String &, const String &) {
     // "vesrion" is the text the option has always printed
     std::cerr << "vesrion " << tyxaVersion() << " built on " << TheHostType << " at "
               << tyxaBuildTime() << ' ' << tyxaBuildDate() << std::endl;
-    std::exit(0);
+    exitAfterInfo();
 }
 
 std::ostream &HostTypeOpt::report(std::ostream &os) const {

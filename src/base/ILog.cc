@@ -49,14 +49,14 @@ void ILog::readHeader() {
         } else {
             std::cerr << theName << ": unknown log file format" << std::endl;
         }
-        std::exit(-2);
+        exitOnFatalError();
     }
 
     if (lowest > OLog::TheVersion) {
         std::cerr << theName << ": log version " << version << '\n'
                   << theName << ": requires support for log version " << lowest << " or higher\n"
                   << theName << ": this program supports version " << OLog::TheVersion << std::endl;
-        std::exit(-2);
+        exitOnFatalError();
     }
 
     if (version != OLog::TheVersion) {

@@ -3,7 +3,6 @@
 #include "xstd/Assert.h"
 #include "xstd/tyxaVersion.h"
 
-#include <cstdlib>
 #include <iostream>
 
 VersionOpt::VersionOpt(OptGrp *aGroup, const String &aDef, const String &aHelp)
@@ -12,7 +11,7 @@ VersionOpt::VersionOpt(OptGrp *aGroup, const String &aDef, const String &aHelp)
 bool VersionOpt::parse(const String &, const String &) {
     Assert(theCmdLine);
     std::cerr << tyxaBanner() << std::endl;
-    std::exit(0);
+    exitAfterInfo();
 }
 
 std::ostream &VersionOpt::report(std::ostream &os) const {

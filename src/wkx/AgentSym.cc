@@ -10,7 +10,6 @@
 #include "xstd/Assert.h"
 #include "xstd/TblDistr.h"
 
-#include <cstdlib>
 #include <iostream>
 
 AgentSym::AgentSym(const String &aType) : HostsBasedSym(aType) {
@@ -102,7 +101,7 @@ std::unique_ptr<RndDistr> AgentSym::namesDistr(const String &fieldName,
             for (int n = 0; n < names.count(); ++n)
                 os << " \"" << names[n] << '"';
             os << std::endl;
-            std::exit(-2);
+            exitOnFatalError();
         }
         if (probs[i] > 0) {
             while (weights.count() <= t)

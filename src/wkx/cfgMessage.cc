@@ -1,5 +1,7 @@
 #include "wkx/cfgMessage.h"
 
+#include "xstd/Assert.h"
+
 #include <cstdlib>
 #include <iostream>
 
@@ -9,7 +11,7 @@ std::ostream &cfgMessage(const FileLoc &loc) {
 
 void cfgExit() {
     std::cerr << std::endl;
-    std::exit(-1);
+    exitOnCfgError();
 }
 
 std::ostream &cfgInternalMessage(const char *fname, const int lineno) {

@@ -16,9 +16,23 @@ void assertFailed(const char *fname, int lineno, const char *expr) {
 
 void assertFailedExit(const char *fname, int lineno, const char *expr) {
     printAssertLine(fname, lineno, expr);
-    std::exit(-2);
+    exitOnFatalError();
 }
 
 void exitWithError() {
-    std::exit(errno ? errno : -2);
+    if (errno)
+        std::exit(errno);
+    exitOnFatalError();
+}
+
+void exitAfterInfo() {
+    std::exit(0);
+}
+
+void exitOnCfgError() {
+    std::exit(-1);
+}
+
+void exitOnFatalError() {
+    std::exit(-2);
 }

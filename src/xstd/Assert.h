@@ -1,15 +1,22 @@
-// Assertions that stay on in every build type, and the system-error report lines.
+// Assertions that stay on in every build type, the system-error report lines, and the
+// exits of library code, one per exit code.
 #ifndef TYXA_XSTD_ASSERT_H
 #define TYXA_XSTD_ASSERT_H
 
 // Prints "<file>:<line>: assertion failed: '<expr>'" to the error stream and aborts.
 [[noreturn]] void assertFailed(const char *fname, int lineno, const char *expr);
-// The same line, then exit(-2) so that exit hooks run.
+// The same line, then exit code -2 so that exit hooks run.
 [[noreturn]] void assertFailedExit(const char *fname, int lineno, const char *expr);
 // Prints "<file>:<line>: " and the last system error; the caller goes on.
 void reportError(const char *fname, int lineno);
 // Exits with the last system error number, or -2 when none is recorded.
 [[noreturn]] void exitWithError();
+// Exit code 0, after an option such as --help printed what was asked for.
+[[noreturn]] void exitAfterInfo();
+// Exit code -1, after a configuration or command-line error was printed.
+[[noreturn]] void exitOnCfgError();
+// Exit code -2, after a fatal error was printed (an unreadable log, a failed start-up check).
+[[noreturn]] void exitOnFatalError();
 
 #define Assert(cond) ((cond) ? (void)0 : assertFailed(__FILE__, __LINE__, #cond))
 #define AssertExit(cond) ((cond) ? (void)0 : assertFailedExit(__FILE__, __LINE__, #cond))

@@ -35,4 +35,19 @@ TEST(AssertTest, ExitWithErrorUsesTheLastSystemError) {
     EXPECT_EXIT((errno = 0, exitWithError()), testing::ExitedWithCode(254), "");
 }
 
+TEST(AssertTest, NamedExitsGiveTheirCodes) {
+    struct Case {
+        const char *label;
+        void (*helper)();
+        int status; // as the shell sees it
+    };
+    const Case cases[] = {
+        {"after info", exitAfterInfo, 0},
+        {"configuration error", exitOnCfgError, 255},
+        {"fatal error", exitOnFatalError, 254},
+    };
+    for (const Case &c : cases)
+        EXPECT_EXIT(c.helper(), testing::ExitedWithCode(c.status), "") << c.label;
+}
+
 } // namespace
