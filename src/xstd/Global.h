@@ -8,9 +8,10 @@
 
 #include <new>
 
-// Declare it in a header with a GlobalUse beside it, define it in one source file:
-//   extern Global<ErrorMgr> TheErrorMgr;
-//   static GlobalUse TheErrorMgrUse(TheErrorMgr);
+// Declare it in a header with a GlobalUse beside it, define it in one source file
+// and reach it through -> or *, which assert that it lives:
+//   extern Global<Registry> TheRegistry;
+//   static GlobalUse TheRegistryUse(TheRegistry);
 // The object is built by a maker (default: the default constructor). A publisher, when
 // given, is told the object's address once it is built and null once it is destroyed,
 // so that plain pointers to it can stay the names callers use.

@@ -126,11 +126,8 @@ static bool AddrRequest(int type, int flags, int ifIndex, const in_addr &addr, i
     if (!sock.create(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE))
         return false;
     const int size = static_cast<int>(req.hdr.nlmsg_len);
-    const bool ok = sock.write(&req, size) == size && ReadAck(sock, req.hdr.nlmsg_seq);
-    const Error err = Error::Last();
-    sock.close();
-    Error::Last(err);
-    return ok;
+    // the socket closes on return, leaving the error of a failed request
+    return sock.write(&req, size) == size && ReadAck(sock, req.hdr.nlmsg_seq);
 }
 
 // The prefix length of a mask with leading one bits only, else -1.
