@@ -23,7 +23,7 @@ public:
     constexpr Global() : Global(&MakeDefault) {}
     constexpr explicit Global(Publisher aPublisher) : Global(&MakeDefault, aPublisher) {}
     constexpr explicit Global(Maker aMaker, Publisher aPublisher = nullptr)
-        : theMaker(aMaker), thePublisher(aPublisher), theNone() {}
+        : GlobalLife(&Build, &Destroy), theMaker(aMaker), thePublisher(aPublisher), theNone() {}
     // leaves the object to the last release
     ~Global() {}
 
@@ -40,16 +40,18 @@ public:
 protected:
     static T MakeDefault() { return T(); }
 
-    void build() override {
-        new (&theObject) T(theMaker());
-        if (thePublisher)
-            thePublisher(&theObject);
+    static void Build(GlobalLife &life) {
+        Global &global = static_cast<Global &>(life);
+        new (&global.theObject) T(global.theMaker());
+        if (global.thePublisher)
+            global.thePublisher(&global.theObject);
     }
 
-    void destroy() override {
-        theObject.~T();
-        if (thePublisher)
-            thePublisher(nullptr);
+    static void Destroy(GlobalLife &life) {
+        Global &global = static_cast<Global &>(life);
+        global.theObject.~T();
+        if (global.thePublisher)
+            global.thePublisher(nullptr);
     }
 
 private:

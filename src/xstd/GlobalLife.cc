@@ -8,7 +8,7 @@ void GlobalLife::use() {
     if (theUseCount++ > 0)
         return;
     theState = State::building;
-    build();
+    theBuild(*this);
     theState = State::alive;
 }
 
@@ -17,6 +17,6 @@ void GlobalLife::release() {
     if (--theUseCount > 0)
         return;
     theState = State::destroying;
-    destroy();
+    theDestroy(*this);
     theState = State::none;
 }

@@ -20,16 +20,18 @@ public:
     int useCount() const { return theUseCount; }
 
 protected:
-    constexpr GlobalLife() = default;
-    // the object outlives static destruction; only the last release ends it
-    ~GlobalLife() = default;
+    // builds or destroys the object: a plain function, not a virtual one, since the
+    // empty destructor of a static Global may run before its last release
+    using Step = void (*)(GlobalLife &life);
 
-    virtual void build() = 0;
-    virtual void destroy() = 0;
+    constexpr GlobalLife(Step aBuild, Step aDestroy) : theBuild(aBuild), theDestroy(aDestroy) {}
+    ~GlobalLife() = default;
 
 private:
     enum class State { none, building, alive, destroying };
 
+    Step theBuild;
+    Step theDestroy;
     int theUseCount = 0;
     State theState = State::none;
 };
