@@ -8,7 +8,7 @@ AddrMapSym::AddrMapSym() : WkxRecSym("AddrMap") {
     theRec->add("addr[]", "names");
 }
 
-AddrMapSym::AddrMapSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+AddrMapSym::AddrMapSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool AddrMapSym::isA(const String &type) const {
@@ -21,12 +21,12 @@ std::unique_ptr<SynSym> AddrMapSym::dupe(const String &type) const {
 
 bool AddrMapSym::addresses(Array<NetAddr> &addrs) const {
     SymTblItem *ai = nullptr;
-    Assert(theRec->find("addresses", ai));
+    Assert(ownedRec()->find("addresses", ai));
     return getNetAddrs("addresses", addrs);
 }
 
 bool AddrMapSym::names(Array<NetAddr> &addrs) const {
     SymTblItem *ni = nullptr;
-    Assert(theRec->find("names", ni));
+    Assert(ownedRec()->find("names", ni));
     return getNetAddrs("names", addrs);
 }

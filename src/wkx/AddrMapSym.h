@@ -13,7 +13,7 @@
 class AddrMapSym : public WkxRecSym {
 public:
     AddrMapSym();
-    AddrMapSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    AddrMapSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "AddrMap", besides what a record accepts
     bool isA(const String &type) const override;

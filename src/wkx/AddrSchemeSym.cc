@@ -30,7 +30,7 @@ AddrSchemeSym::AddrSchemeSym(const String &type) : WkxRecSym(type) {
 }
 
 AddrSchemeSym::AddrSchemeSym(const AddrSchemeSym &other)
-    : WkxRecSym(other.type(), other.theRec->clone()) {}
+    : WkxRecSym(other.type(), other.recForCopy()) {}
 
 AddrSchemeSym::~AddrSchemeSym() = default;
 
@@ -76,7 +76,7 @@ String AddrSchemeSym::kind() const {
 
 void AddrSchemeSym::kind(const String &aKind) {
     SymTblItem *ki = nullptr;
-    Assert(theRec->find("kind", ki));
+    Assert(rec()->find("kind", ki));
     Assert(!ki->sym());
     ki->sym(std::make_unique<StringSym>(aKind));
 }

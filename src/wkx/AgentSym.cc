@@ -22,7 +22,7 @@ AgentSym::AgentSym(const String &aType) : HostsBasedSym(aType) {
     theRec->add("PopModel", "pop_model", std::make_unique<PopModelSym>());
 }
 
-AgentSym::AgentSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+AgentSym::AgentSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : HostsBasedSym(aType, std::move(aRec)) {}
 
 bool AgentSym::isA(const String &type) const {
@@ -35,44 +35,44 @@ std::unique_ptr<SynSym> AgentSym::dupe(const String &type) const {
 
 String AgentSym::kind() const {
     SymTblItem *ki = nullptr;
-    Assert(theRec->find("kind", ki));
+    Assert(ownedRec()->find("kind", ki));
     return getString("kind");
 }
 
 UniqId AgentSym::world() const {
     SymTblItem *wi = nullptr;
-    Assert(theRec->find("world", wi));
+    Assert(ownedRec()->find("world", wi));
     const UniqIdSym *const world = memberValue<UniqIdSym>(*wi);
     return world ? world->value() : UniqId();
 }
 
 SocketSym *AgentSym::socket() const {
     SymTblItem *si = nullptr;
-    Assert(theRec->find("socket", si));
+    Assert(ownedRec()->find("socket", si));
     return requiredRecord<SocketSym>(*this, *si, "must configure socket for each agent");
 }
 
 RndDistr *AgentSym::xactThink() const {
     SymTblItem *xi = nullptr;
-    Assert(theRec->find("xact_think", xi));
+    Assert(ownedRec()->find("xact_think", xi));
     return getDistr("xact_think");
 }
 
 RndDistr *AgentSym::pconnUseLmt() const {
     SymTblItem *pi = nullptr;
-    Assert(theRec->find("pconn_use_lmt", pi));
+    Assert(ownedRec()->find("pconn_use_lmt", pi));
     return getDistr("pconn_use_lmt");
 }
 
 Time AgentSym::idlePconnTout() const {
     SymTblItem *ii = nullptr;
-    Assert(theRec->find("idle_pconn_tout", ii));
+    Assert(ownedRec()->find("idle_pconn_tout", ii));
     return getTime("idle_pconn_tout");
 }
 
 PopModelSym *AgentSym::popModel() const {
     SymTblItem *pi = nullptr;
-    Assert(theRec->find("pop_model", pi));
+    Assert(ownedRec()->find("pop_model", pi));
     PopModelSym *const model = memberValue<PopModelSym>(*pi);
     return model && !model->isEmpty() ? model : nullptr;
 }
@@ -81,7 +81,7 @@ std::unique_ptr<RndDistr> AgentSym::namesDistr(const String &fieldName,
                                                const Array<String> &names) const {
     Assert(names.count());
     SymTblItem *fti = nullptr;
-    Assert(theRec->find(fieldName, fti));
+    Assert(ownedRec()->find(fieldName, fti));
     WkxArraySym *const items = getArraySym(fieldName);
     if (!items)
         return nullptr;

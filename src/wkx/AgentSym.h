@@ -22,7 +22,7 @@ class AgentSym : public HostsBasedSym {
 public:
     // "Agent" for a plain agent, else the subclass's name
     explicit AgentSym(const String &aType);
-    AgentSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    AgentSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Agent", besides what a hosts-based record accepts
     bool isA(const String &type) const override;

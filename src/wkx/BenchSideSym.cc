@@ -12,7 +12,7 @@ BenchSideSym::BenchSideSym() : WkxRecSym("BenchSide") {
     theRec->add("addr", "addr_mask");
 }
 
-BenchSideSym::BenchSideSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+BenchSideSym::BenchSideSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool BenchSideSym::isA(const String &type) const {
@@ -25,7 +25,7 @@ std::unique_ptr<SynSym> BenchSideSym::dupe(const String &type) const {
 
 WkxArraySym *BenchSideSym::hosts() const {
     SymTblItem *hi = nullptr;
-    Assert(theRec->find("hosts", hi));
+    Assert(ownedRec()->find("hosts", hi));
     return getArraySym("hosts");
 }
 
@@ -40,24 +40,24 @@ bool BenchSideSym::hostAddrs(Array<NetAddr> &addrs) const {
 
 bool BenchSideSym::maxHostLoad(double &load) const {
     SymTblItem *li = nullptr;
-    Assert(theRec->find("max_host_load", li));
+    Assert(ownedRec()->find("max_host_load", li));
     return getRate("max_host_load", load);
 }
 
 bool BenchSideSym::maxAgentLoad(double &load) const {
     SymTblItem *li = nullptr;
-    Assert(theRec->find("max_agent_load", li));
+    Assert(ownedRec()->find("max_agent_load", li));
     return getRate("max_agent_load", load);
 }
 
 NetAddr BenchSideSym::addrMask() const {
     SymTblItem *mi = nullptr;
-    Assert(theRec->find("addr_mask", mi));
+    Assert(ownedRec()->find("addr_mask", mi));
     return getNetAddr("addr_mask");
 }
 
 WkxNetAddrSym *BenchSideSym::addrMaskSym() const {
     SymTblItem *mi = nullptr;
-    Assert(theRec->find("addr_mask", mi));
+    Assert(ownedRec()->find("addr_mask", mi));
     return memberValue<WkxNetAddrSym>(*mi);
 }

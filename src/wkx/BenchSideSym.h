@@ -19,7 +19,7 @@ class WkxNetAddrSym;
 class BenchSideSym : public WkxRecSym {
 public:
     BenchSideSym();
-    BenchSideSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    BenchSideSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "BenchSide", besides what a record accepts
     bool isA(const String &type) const override;

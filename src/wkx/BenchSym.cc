@@ -14,7 +14,7 @@ BenchSym::BenchSym() : WkxRecSym("Bench") {
     theRec->add("BenchSide", "proxy_side", std::make_unique<BenchSideSym>());
 }
 
-BenchSym::BenchSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+BenchSym::BenchSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool BenchSym::isA(const String &type) const {
@@ -27,12 +27,13 @@ std::unique_ptr<SynSym> BenchSym::dupe(const String &type) const {
 
 bool BenchSym::peakReqRate(double &rate) const {
     SymTblItem *pi = nullptr;
-    Assert(theRec->find("peak_req_rate", pi));
+    Assert(ownedRec()->find("peak_req_rate", pi));
     return getRate("peak_req_rate", rate);
 }
 
 BenchSideSym *BenchSym::getSide(const String &name) const {
     SymTblItem *si = nullptr;
+    ownedRec(); // the side is handed out and takes a back-pointer
     Assert(theRec->find(name, si));
     BenchSideSym *const side = memberValue<BenchSideSym>(*si);
     if (side)

@@ -15,7 +15,7 @@ class BenchSideSym;
 class BenchSym : public WkxRecSym {
 public:
     BenchSym();
-    BenchSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    BenchSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Bench", besides what a record accepts
     bool isA(const String &type) const override;

@@ -8,7 +8,7 @@ CacheSym::CacheSym() : WkxRecSym("Cache") {
     theRec->add("int", "icp_port");
 }
 
-CacheSym::CacheSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+CacheSym::CacheSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool CacheSym::isA(const String &type) const {
@@ -21,12 +21,12 @@ std::unique_ptr<SynSym> CacheSym::dupe(const String &type) const {
 
 bool CacheSym::capacity(BigSize &cap) const {
     SymTblItem *ci = nullptr;
-    Assert(theRec->find("capacity", ci));
+    Assert(ownedRec()->find("capacity", ci));
     return getSize("capacity", cap);
 }
 
 bool CacheSym::icpPort(int &port) const {
     SymTblItem *pi = nullptr;
-    Assert(theRec->find("icp_port", pi));
+    Assert(ownedRec()->find("icp_port", pi));
     return getInt("icp_port", port);
 }

@@ -12,7 +12,7 @@
 class CacheSym : public WkxRecSym {
 public:
     CacheSym();
-    CacheSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    CacheSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Cache", besides what a record accepts
     bool isA(const String &type) const override;

@@ -21,7 +21,7 @@ ContentSym::ContentSym() : WkxRecSym("Content") {
     theRec->add("size_distr", "inject_gap");
 }
 
-ContentSym::ContentSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+ContentSym::ContentSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool ContentSym::isA(const String &type) const {
@@ -34,45 +34,45 @@ std::unique_ptr<SynSym> ContentSym::dupe(const String &type) const {
 
 String ContentSym::kind() const {
     SymTblItem *ki = nullptr;
-    Assert(theRec->find("kind", ki));
+    Assert(ownedRec()->find("kind", ki));
     return getString("kind");
 }
 
 MimeSym *ContentSym::mime() const {
     SymTblItem *mi = nullptr;
-    Assert(theRec->find("mime", mi));
+    Assert(ownedRec()->find("mime", mi));
     return requiredRecord<MimeSym>(*this, *mi, "must configure mime for each content");
 }
 
 RndDistr *ContentSym::size() const {
     SymTblItem *si = nullptr;
-    Assert(theRec->find("size", si));
+    Assert(ownedRec()->find("size", si));
     return getDistr("size");
 }
 
 ObjLifeCycleSym *ContentSym::objLifeCycle() const {
     SymTblItem *olci = nullptr;
-    Assert(theRec->find("obj_life_cycle", olci));
+    Assert(ownedRec()->find("obj_life_cycle", olci));
     return requiredRecord<ObjLifeCycleSym>(*this, *olci,
                                            "must configure obj_life_cycle for each content");
 }
 
 bool ContentSym::cachable(double &prob) const {
     SymTblItem *ci = nullptr;
-    Assert(theRec->find("cachable", ci));
+    Assert(ownedRec()->find("cachable", ci));
     return getDouble("cachable", prob);
 }
 
 bool ContentSym::hasMayContain() const {
     SymTblItem *mci = nullptr;
-    Assert(theRec->find("may_contain", mci));
+    Assert(ownedRec()->find("may_contain", mci));
     return mci->sym() != nullptr;
 }
 
 bool ContentSym::mayContain(Array<ContentSym *> &contents, std::unique_ptr<RndDistr> &selector,
                             Array<double> &probs) const {
     SymTblItem *mci = nullptr;
-    Assert(theRec->find("may_contain", mci));
+    Assert(ownedRec()->find("may_contain", mci));
     // a selector needs at least one item to choose
     WkxArraySym *const items = getArraySym("may_contain");
     if (!items)
@@ -86,36 +86,36 @@ bool ContentSym::mayContain(Array<ContentSym *> &contents, std::unique_ptr<RndDi
 
 RndDistr *ContentSym::embedObjCnt() const {
     SymTblItem *ei = nullptr;
-    Assert(theRec->find("embedded_obj_cnt", ei));
+    Assert(ownedRec()->find("embedded_obj_cnt", ei));
     return getDistr("embedded_obj_cnt");
 }
 
 bool ContentSym::choiceSpace(int &space) const {
     SymTblItem *ci = nullptr;
-    Assert(theRec->find("choice_space", ci));
+    Assert(ownedRec()->find("choice_space", ci));
     return getInt("choice_space", space);
 }
 
 String ContentSym::contentDb() const {
     SymTblItem *ci = nullptr;
-    Assert(theRec->find("content_db", ci));
+    Assert(ownedRec()->find("content_db", ci));
     return getString("content_db");
 }
 
 String ContentSym::injectDb() const {
     SymTblItem *ii = nullptr;
-    Assert(theRec->find("inject_db", ii));
+    Assert(ownedRec()->find("inject_db", ii));
     return getString("inject_db");
 }
 
 bool ContentSym::infectProb(double &prob) const {
     SymTblItem *ii = nullptr;
-    Assert(theRec->find("infect_prob", ii));
+    Assert(ownedRec()->find("infect_prob", ii));
     return getDouble("infect_prob", prob);
 }
 
 RndDistr *ContentSym::injectGap() const {
     SymTblItem *gi = nullptr;
-    Assert(theRec->find("inject_gap", gi));
+    Assert(ownedRec()->find("inject_gap", gi));
     return getDistr("inject_gap");
 }

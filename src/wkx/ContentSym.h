@@ -20,7 +20,7 @@ class ObjLifeCycleSym;
 class ContentSym : public WkxRecSym {
 public:
     ContentSym();
-    ContentSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    ContentSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Content", besides what a record accepts
     bool isA(const String &type) const override;

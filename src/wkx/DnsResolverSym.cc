@@ -8,7 +8,7 @@ DnsResolverSym::DnsResolverSym() : WkxRecSym("DnsResolver") {
     theRec->add("time", "timeout");
 }
 
-DnsResolverSym::DnsResolverSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+DnsResolverSym::DnsResolverSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool DnsResolverSym::isA(const String &type) const {
@@ -21,12 +21,12 @@ std::unique_ptr<SynSym> DnsResolverSym::dupe(const String &type) const {
 
 bool DnsResolverSym::servers(Array<NetAddr> &addrs) const {
     SymTblItem *si = nullptr;
-    Assert(theRec->find("servers", si));
+    Assert(ownedRec()->find("servers", si));
     return getNetAddrs("servers", addrs);
 }
 
 Time DnsResolverSym::timeout() const {
     SymTblItem *ti = nullptr;
-    Assert(theRec->find("timeout", ti));
+    Assert(ownedRec()->find("timeout", ti));
     return getTime("timeout");
 }

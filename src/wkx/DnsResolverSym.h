@@ -14,7 +14,7 @@
 class DnsResolverSym : public WkxRecSym {
 public:
     DnsResolverSym();
-    DnsResolverSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    DnsResolverSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "DnsResolver", besides what a record accepts
     bool isA(const String &type) const override;

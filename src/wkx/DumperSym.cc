@@ -7,7 +7,7 @@ DumperSym::DumperSym() : WkxRecSym("Dumper") {
     theRec->add("bool", "rep_hdrs");
 }
 
-DumperSym::DumperSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+DumperSym::DumperSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool DumperSym::isA(const String &type) const {

@@ -11,7 +11,7 @@
 class DumperSym : public WkxRecSym {
 public:
     DumperSym();
-    DumperSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    DumperSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Dumper", besides what a record accepts
     bool isA(const String &type) const override;

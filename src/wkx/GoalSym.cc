@@ -12,7 +12,7 @@ GoalSym::GoalSym() : WkxRecSym("Goal") {
     theRec->add("float", "errors");
 }
 
-GoalSym::GoalSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+GoalSym::GoalSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool GoalSym::isA(const String &type) const {
@@ -25,25 +25,25 @@ std::unique_ptr<SynSym> GoalSym::dupe(const String &type) const {
 
 Time GoalSym::duration() const {
     SymTblItem *di = nullptr;
-    Assert(theRec->find("duration", di));
+    Assert(ownedRec()->find("duration", di));
     return getTime("duration");
 }
 
 bool GoalSym::xactions(int &count) const {
     SymTblItem *xi = nullptr;
-    Assert(theRec->find("xactions", xi));
+    Assert(ownedRec()->find("xactions", xi));
     return getInt("xactions", count);
 }
 
 bool GoalSym::fillSize(BigSize &size) const {
     SymTblItem *fi = nullptr;
-    Assert(theRec->find("fill_size", fi));
+    Assert(ownedRec()->find("fill_size", fi));
     return getSize("fill_size", size);
 }
 
 bool GoalSym::errors(double &ratio, int &count) const {
     SymTblItem *ei = nullptr;
-    Assert(theRec->find("errors", ei));
+    Assert(ownedRec()->find("errors", ei));
     double value = 0;
     if (!getDouble("errors", value))
         return false;

@@ -13,7 +13,7 @@
 class GoalSym : public WkxRecSym {
 public:
     GoalSym();
-    GoalSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    GoalSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Goal", besides what a record accepts
     bool isA(const String &type) const override;

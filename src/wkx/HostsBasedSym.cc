@@ -9,7 +9,7 @@ HostsBasedSym::HostsBasedSym(const String &aType) : WkxRecSym(aType) {
     theRec->add("addr[]", "addresses");
 }
 
-HostsBasedSym::HostsBasedSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+HostsBasedSym::HostsBasedSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool HostsBasedSym::isA(const String &type) const {
@@ -22,14 +22,14 @@ std::unique_ptr<SynSym> HostsBasedSym::dupe(const String &type) const {
 
 int HostsBasedSym::hostCount() const {
     SymTblItem *ai = nullptr;
-    Assert(theRec->find("addresses", ai));
+    Assert(ownedRec()->find("addresses", ai));
     const WkxArraySym *const a = getArraySym("addresses");
     return a ? a->count() : 0;
 }
 
 WkxNetAddrSym *HostsBasedSym::host(const int idx) const {
     SymTblItem *ai = nullptr;
-    Assert(theRec->find("addresses", ai));
+    Assert(ownedRec()->find("addresses", ai));
     const WkxArraySym *const a = getArraySym("addresses");
     if (!a)
         return nullptr;
@@ -40,7 +40,7 @@ WkxNetAddrSym *HostsBasedSym::host(const int idx) const {
 
 bool HostsBasedSym::addresses(Array<WkxNetAddrSym *> &addrs) const {
     SymTblItem *ai = nullptr;
-    Assert(theRec->find("addresses", ai));
+    Assert(ownedRec()->find("addresses", ai));
     const WkxArraySym *const a = getArraySym("addresses");
     if (!a)
         return false;

@@ -14,7 +14,7 @@ class WkxNetAddrSym;
 class HostsBasedSym : public WkxRecSym {
 public:
     explicit HostsBasedSym(const String &aType);
-    HostsBasedSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    HostsBasedSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "HostsBased", besides what a record accepts
     bool isA(const String &type) const override;

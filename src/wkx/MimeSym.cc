@@ -11,7 +11,7 @@ MimeSym::MimeSym() : WkxRecSym("Mime") {
     theRec->add("string[]", "extensions");
 }
 
-MimeSym::MimeSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+MimeSym::MimeSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool MimeSym::isA(const String &type) const {
@@ -24,19 +24,19 @@ std::unique_ptr<SynSym> MimeSym::dupe(const String &type) const {
 
 String MimeSym::mimeType() const {
     SymTblItem *ti = nullptr;
-    Assert(theRec->find("type", ti));
+    Assert(ownedRec()->find("type", ti));
     return getString("type");
 }
 
 bool MimeSym::extensions(Array<String> &exts, std::unique_ptr<RndDistr> &selector) const {
     SymTblItem *ei = nullptr;
-    Assert(theRec->find("extensions", ei));
+    Assert(ownedRec()->find("extensions", ei));
     return texts("extensions", "mime-extensions", exts, selector);
 }
 
 bool MimeSym::prefixes(Array<String> &pfxs, std::unique_ptr<RndDistr> &selector) const {
     SymTblItem *pi = nullptr;
-    Assert(theRec->find("prefixes", pi));
+    Assert(ownedRec()->find("prefixes", pi));
     return texts("prefixes", "mime-prefixes", pfxs, selector);
 }
 

@@ -13,7 +13,7 @@
 class MimeSym : public WkxRecSym {
 public:
     MimeSym();
-    MimeSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    MimeSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Mime", besides what a record accepts
     bool isA(const String &type) const override;

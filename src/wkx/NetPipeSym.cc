@@ -18,7 +18,7 @@ NetPipeSym::NetPipeSym() : HostsBasedSym("NetPipe") {
     theRec->add("bool", "outgoing");
 }
 
-NetPipeSym::NetPipeSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+NetPipeSym::NetPipeSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : HostsBasedSym(aType, std::move(aRec)) {}
 
 bool NetPipeSym::isA(const String &type) const {
@@ -31,19 +31,19 @@ std::unique_ptr<SynSym> NetPipeSym::dupe(const String &type) const {
 
 String NetPipeSym::kind() const {
     SymTblItem *ki = nullptr;
-    Assert(theRec->find("kind", ki));
+    Assert(ownedRec()->find("kind", ki));
     return getString("kind");
 }
 
 RndDistr *NetPipeSym::packetDelay() const {
     SymTblItem *pi = nullptr;
-    Assert(theRec->find("packet_delay", pi));
+    Assert(ownedRec()->find("packet_delay", pi));
     return getDistr("packet_delay");
 }
 
 bool NetPipeSym::bandwidth(int &bps) const {
     SymTblItem *bi = nullptr;
-    Assert(theRec->find("bandwidth", bi));
+    Assert(ownedRec()->find("bandwidth", bi));
     double bytes = 0;
     if (!getBwidth("bandwidth", bytes))
         return false;
@@ -59,19 +59,19 @@ bool NetPipeSym::bandwidth(int &bps) const {
 
 bool NetPipeSym::packetLoss(double &prob) const {
     SymTblItem *pi = nullptr;
-    Assert(theRec->find("packet_loss", pi));
+    Assert(ownedRec()->find("packet_loss", pi));
     return getDouble("packet_loss", prob);
 }
 
 bool NetPipeSym::queuePacketSize(int &size) const {
     SymTblItem *qi = nullptr;
-    Assert(theRec->find("queue_packet_size", qi));
+    Assert(ownedRec()->find("queue_packet_size", qi));
     return getInt("queue_packet_size", size);
 }
 
 bool NetPipeSym::queueByteSize(int &size) const {
     SymTblItem *qi = nullptr;
-    Assert(theRec->find("queue_byte_size", qi));
+    Assert(ownedRec()->find("queue_byte_size", qi));
     BigSize bytes;
     if (!getSize("queue_byte_size", bytes))
         return false;
@@ -85,7 +85,7 @@ bool NetPipeSym::queueByteSize(int &size) const {
 
 bool NetPipeSym::outgoing() const {
     SymTblItem *oi = nullptr;
-    Assert(theRec->find("outgoing", oi));
+    Assert(ownedRec()->find("outgoing", oi));
     bool out = true;
     getBool("outgoing", out);
     return out;
@@ -93,7 +93,7 @@ bool NetPipeSym::outgoing() const {
 
 bool NetPipeSym::incoming() const {
     SymTblItem *oi = nullptr;
-    Assert(theRec->find("outgoing", oi));
+    Assert(ownedRec()->find("outgoing", oi));
     bool out = false;
     return !getBool("outgoing", out) || !out;
 }

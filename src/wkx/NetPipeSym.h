@@ -14,7 +14,7 @@
 class NetPipeSym : public HostsBasedSym {
 public:
     NetPipeSym();
-    NetPipeSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    NetPipeSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "NetPipe", besides what a hosts-based record accepts
     bool isA(const String &type) const override;

@@ -13,7 +13,7 @@ ObjLifeCycleSym::ObjLifeCycleSym() : WkxRecSym("ObjLifeCycle") {
     theRec->add("time_distr[]", "expires");
 }
 
-ObjLifeCycleSym::ObjLifeCycleSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+ObjLifeCycleSym::ObjLifeCycleSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool ObjLifeCycleSym::isA(const String &type) const {
@@ -26,32 +26,32 @@ std::unique_ptr<SynSym> ObjLifeCycleSym::dupe(const String &type) const {
 
 RndDistr *ObjLifeCycleSym::birthday() const {
     SymTblItem *bi = nullptr;
-    Assert(theRec->find("birthday", bi));
+    Assert(ownedRec()->find("birthday", bi));
     return getDistr("birthday");
 }
 
 RndDistr *ObjLifeCycleSym::length() const {
     SymTblItem *li = nullptr;
-    Assert(theRec->find("length", li));
+    Assert(ownedRec()->find("length", li));
     return getDistr("length");
 }
 
 bool ObjLifeCycleSym::variance(double &var) const {
     SymTblItem *vi = nullptr;
-    Assert(theRec->find("variance", vi));
+    Assert(ownedRec()->find("variance", vi));
     return getDouble("variance", var);
 }
 
 bool ObjLifeCycleSym::withLmt(double &prob) const {
     SymTblItem *wi = nullptr;
-    Assert(theRec->find("with_lmt", wi));
+    Assert(ownedRec()->find("with_lmt", wi));
     return getDouble("with_lmt", prob);
 }
 
 bool ObjLifeCycleSym::expires(Array<RndDistr *> &distrs, std::unique_ptr<RndDistr> &selector,
                               Array<const QualifSym *> &qualifs) const {
     SymTblItem *ei = nullptr;
-    Assert(theRec->find("expires", ei));
+    Assert(ownedRec()->find("expires", ei));
     // a selector needs at least one item to choose
     WkxArraySym *const items = getArraySym("expires");
     if (!items)

@@ -16,7 +16,7 @@ class QualifSym;
 class ObjLifeCycleSym : public WkxRecSym {
 public:
     ObjLifeCycleSym();
-    ObjLifeCycleSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    ObjLifeCycleSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "ObjLifeCycle", besides what a record accepts
     bool isA(const String &type) const override;

@@ -23,7 +23,7 @@ PhaseSym::PhaseSym() : WkxRecSym("Phase") {
     theRec->add("bool", "wait_wss_freeze");
 }
 
-PhaseSym::PhaseSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+PhaseSym::PhaseSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool PhaseSym::isA(const String &type) const {
@@ -36,80 +36,80 @@ std::unique_ptr<SynSym> PhaseSym::dupe(const String &type) const {
 
 String PhaseSym::name() const {
     SymTblItem *ni = nullptr;
-    Assert(theRec->find("name", ni));
+    Assert(ownedRec()->find("name", ni));
     return getString("name");
 }
 
 void PhaseSym::setName(const String &aName) {
     SymTblItem *ni = nullptr;
-    Assert(theRec->find("name", ni));
+    Assert(rec()->find("name", ni));
     ni->sym(std::make_unique<StringSym>(aName));
 }
 
 GoalSym *PhaseSym::goal() const {
     SymTblItem *gi = nullptr;
-    Assert(theRec->find("goal", gi));
+    Assert(ownedRec()->find("goal", gi));
     return requiredRecord<GoalSym>(*this, *gi, "must configure goal for each phase");
 }
 
 RptmstatSym *PhaseSym::rptmstat() const {
     SymTblItem *gi = nullptr;
-    Assert(theRec->find("rptmstat", gi));
+    Assert(ownedRec()->find("rptmstat", gi));
     RptmstatSym *const rptmstat = memberValue<RptmstatSym>(*gi);
     return rptmstat && rptmstat->configured() ? rptmstat : nullptr;
 }
 
 bool PhaseSym::recurFactorBeg(double &factor) const {
     SymTblItem *fi = nullptr;
-    Assert(theRec->find("recur_factor_beg", fi));
+    Assert(ownedRec()->find("recur_factor_beg", fi));
     return getDouble("recur_factor_beg", factor);
 }
 
 bool PhaseSym::recurFactorEnd(double &factor) const {
     SymTblItem *fi = nullptr;
-    Assert(theRec->find("recur_factor_end", fi));
+    Assert(ownedRec()->find("recur_factor_end", fi));
     return getDouble("recur_factor_end", factor);
 }
 
 bool PhaseSym::loadFactorBeg(double &factor) const {
     SymTblItem *fi = nullptr;
-    Assert(theRec->find("load_factor_beg", fi));
+    Assert(ownedRec()->find("load_factor_beg", fi));
     return getDouble("load_factor_beg", factor);
 }
 
 bool PhaseSym::loadFactorEnd(double &factor) const {
     SymTblItem *fi = nullptr;
-    Assert(theRec->find("load_factor_end", fi));
+    Assert(ownedRec()->find("load_factor_end", fi));
     return getDouble("load_factor_end", factor);
 }
 
 bool PhaseSym::specialMsgFactorBeg(double &factor) const {
     SymTblItem *fi = nullptr;
-    Assert(theRec->find("special_msg_factor_beg", fi));
+    Assert(ownedRec()->find("special_msg_factor_beg", fi));
     return getDouble("special_msg_factor_beg", factor);
 }
 
 bool PhaseSym::specialMsgFactorEnd(double &factor) const {
     SymTblItem *fi = nullptr;
-    Assert(theRec->find("special_msg_factor_end", fi));
+    Assert(ownedRec()->find("special_msg_factor_end", fi));
     return getDouble("special_msg_factor_end", factor);
 }
 
 bool PhaseSym::logStats(bool &on) const {
     SymTblItem *li = nullptr;
-    Assert(theRec->find("log_stats", li));
+    Assert(ownedRec()->find("log_stats", li));
     return getBool("log_stats", on);
 }
 
 bool PhaseSym::waitWssFreeze(bool &on) const {
     SymTblItem *wi = nullptr;
-    Assert(theRec->find("wait_wss_freeze", wi));
+    Assert(ownedRec()->find("wait_wss_freeze", wi));
     return getBool("wait_wss_freeze", on);
 }
 
 bool PhaseSym::statsSamples(Array<StatsSampleSym *> &samples) const {
     SymTblItem *si = nullptr;
-    Assert(theRec->find("stats_samples", si));
+    Assert(ownedRec()->find("stats_samples", si));
     WkxArraySym *const items = getArraySym("stats_samples");
     if (!items)
         return false;

@@ -19,7 +19,7 @@ class StatsSampleSym;
 class PhaseSym : public WkxRecSym {
 public:
     PhaseSym();
-    PhaseSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    PhaseSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Phase", besides what a record accepts
     bool isA(const String &type) const override;

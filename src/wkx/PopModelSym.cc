@@ -10,7 +10,7 @@ PopModelSym::PopModelSym() : WkxRecSym("PopModel") {
     theRec->add("float", "hot_set_prob");
 }
 
-PopModelSym::PopModelSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+PopModelSym::PopModelSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool PopModelSym::isA(const String &type) const {
@@ -23,19 +23,19 @@ std::unique_ptr<SynSym> PopModelSym::dupe(const String &type) const {
 
 const PopDistr *PopModelSym::popDistr() const {
     SymTblItem *pi = nullptr;
-    Assert(theRec->find("pop_distr", pi));
+    Assert(ownedRec()->find("pop_distr", pi));
     const PopDistrSym *const model = memberValue<PopDistrSym>(*pi);
     return model ? model->popDistr() : nullptr;
 }
 
 bool PopModelSym::hotSetFrac(double &frac) const {
     SymTblItem *fi = nullptr;
-    Assert(theRec->find("hot_set_frac", fi));
+    Assert(ownedRec()->find("hot_set_frac", fi));
     return getDouble("hot_set_frac", frac);
 }
 
 bool PopModelSym::hotSetProb(double &prob) const {
     SymTblItem *pi = nullptr;
-    Assert(theRec->find("hot_set_prob", pi));
+    Assert(ownedRec()->find("hot_set_prob", pi));
     return getDouble("hot_set_prob", prob);
 }

@@ -13,7 +13,7 @@ class PopDistr;
 class PopModelSym : public WkxRecSym {
 public:
     PopModelSym();
-    PopModelSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    PopModelSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "PopModel", besides what a record accepts
     bool isA(const String &type) const override;

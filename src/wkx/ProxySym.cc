@@ -12,7 +12,7 @@ ProxySym::ProxySym() : AgentSym("Proxy") {
     theRec->add("Cache", "cache", std::make_unique<CacheSym>());
 }
 
-ProxySym::ProxySym(const String &aType, std::unique_ptr<WkxRec> aRec)
+ProxySym::ProxySym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : AgentSym(aType, std::move(aRec)) {}
 
 bool ProxySym::isA(const String &type) const {
@@ -25,18 +25,18 @@ std::unique_ptr<SynSym> ProxySym::dupe(const String &type) const {
 
 RobotSym *ProxySym::client() const {
     SymTblItem *ci = nullptr;
-    Assert(theRec->find("client", ci));
+    Assert(ownedRec()->find("client", ci));
     return memberValue<RobotSym>(*ci);
 }
 
 ServerSym *ProxySym::server() const {
     SymTblItem *si = nullptr;
-    Assert(theRec->find("server", si));
+    Assert(ownedRec()->find("server", si));
     return memberValue<ServerSym>(*si);
 }
 
 CacheSym *ProxySym::cache() const {
     SymTblItem *ci = nullptr;
-    Assert(theRec->find("cache", ci));
+    Assert(ownedRec()->find("cache", ci));
     return requiredRecord<CacheSym>(*this, *ci, "must configure cache for each proxy");
 }

@@ -16,7 +16,7 @@ class ServerSym;
 class ProxySym : public AgentSym {
 public:
     ProxySym();
-    ProxySym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    ProxySym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Proxy", besides what an agent accepts
     bool isA(const String &type) const override;

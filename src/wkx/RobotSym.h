@@ -22,7 +22,7 @@ class DnsResolverSym;
 class RobotSym : public AgentSym {
 public:
     RobotSym();
-    RobotSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    RobotSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Robot", besides what an agent accepts
     bool isA(const String &type) const override;

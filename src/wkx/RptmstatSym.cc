@@ -10,7 +10,7 @@ RptmstatSym::RptmstatSym() : WkxRecSym("Rptmstat") {
     theRec->add("time", "rptm_max");
 }
 
-RptmstatSym::RptmstatSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+RptmstatSym::RptmstatSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool RptmstatSym::isA(const String &type) const {
@@ -23,25 +23,25 @@ std::unique_ptr<SynSym> RptmstatSym::dupe(const String &type) const {
 
 Time RptmstatSym::sampleDur() const {
     SymTblItem *si = nullptr;
-    Assert(theRec->find("sample_dur", si));
+    Assert(ownedRec()->find("sample_dur", si));
     return getTime("sample_dur");
 }
 
 bool RptmstatSym::loadDelta(double &delta) const {
     SymTblItem *li = nullptr;
-    Assert(theRec->find("load_delta", li));
+    Assert(ownedRec()->find("load_delta", li));
     return getDouble("load_delta", delta);
 }
 
 Time RptmstatSym::rptmMin() const {
     SymTblItem *mi = nullptr;
-    Assert(theRec->find("rptm_min", mi));
+    Assert(ownedRec()->find("rptm_min", mi));
     return getTime("rptm_min");
 }
 
 Time RptmstatSym::rptmMax() const {
     SymTblItem *mi = nullptr;
-    Assert(theRec->find("rptm_max", mi));
+    Assert(ownedRec()->find("rptm_max", mi));
     return getTime("rptm_max");
 }
 

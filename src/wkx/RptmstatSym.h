@@ -12,7 +12,7 @@
 class RptmstatSym : public WkxRecSym {
 public:
     RptmstatSym();
-    RptmstatSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    RptmstatSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Rptmstat", besides what a record accepts
     bool isA(const String &type) const override;

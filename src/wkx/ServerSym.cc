@@ -21,7 +21,7 @@ ServerSym::ServerSym() : AgentSym("Server") {
     theRec->add("string[]", "rep_types");
 }
 
-ServerSym::ServerSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+ServerSym::ServerSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : AgentSym(aType, std::move(aRec)) {}
 
 bool ServerSym::isA(const String &type) const {
@@ -34,13 +34,13 @@ std::unique_ptr<SynSym> ServerSym::dupe(const String &type) const {
 
 bool ServerSym::acceptLmt(int &lmt) const {
     SymTblItem *ai = nullptr;
-    Assert(theRec->find("accept_lmt", ai));
+    Assert(ownedRec()->find("accept_lmt", ai));
     return getInt("accept_lmt", lmt);
 }
 
 bool ServerSym::contents(Array<ContentSym *> &kinds, Array<double> &probs) const {
     SymTblItem *ci = nullptr;
-    Assert(theRec->find("contents", ci));
+    Assert(ownedRec()->find("contents", ci));
     WkxArraySym *const items = getArraySym("contents");
     if (!items)
         return false;
@@ -51,9 +51,9 @@ bool ServerSym::contents(Array<ContentSym *> &kinds, Array<double> &probs) const
 
 bool ServerSym::directAccess(Array<ContentSym *> &kinds, Array<double> &probs) const {
     SymTblItem *di = nullptr;
-    Assert(theRec->find("direct_access", di));
+    Assert(ownedRec()->find("direct_access", di));
     SymTblItem *ci = nullptr;
-    Assert(theRec->find("contents", ci));
+    Assert(ownedRec()->find("contents", ci));
     WkxArraySym *const direct = getArraySym("direct_access");
     WkxArraySym *const items = direct ? direct : getArraySym("contents");
     if (!items)

@@ -16,7 +16,7 @@ class ContentSym;
 class ServerSym : public AgentSym {
 public:
     ServerSym();
-    ServerSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    ServerSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Server", besides what an agent accepts
     bool isA(const String &type) const override;

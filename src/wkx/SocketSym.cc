@@ -9,7 +9,7 @@ SocketSym::SocketSym() : WkxRecSym("Socket") {
     theRec->add("time", "linger_tout");
 }
 
-SocketSym::SocketSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+SocketSym::SocketSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool SocketSym::isA(const String &type) const {
@@ -22,7 +22,7 @@ std::unique_ptr<SynSym> SocketSym::dupe(const String &type) const {
 
 bool SocketSym::lingerTout(Time &tout) const {
     SymTblItem *li = nullptr;
-    Assert(theRec->find("linger_tout", li));
+    Assert(ownedRec()->find("linger_tout", li));
     // any time value may be configured, even one that looks unset
     if (!li->sym())
         return false;
@@ -32,6 +32,6 @@ bool SocketSym::lingerTout(Time &tout) const {
 
 bool SocketSym::nagle(bool &on) const {
     SymTblItem *ni = nullptr;
-    Assert(theRec->find("nagle", ni));
+    Assert(ownedRec()->find("nagle", ni));
     return getBool("nagle", on);
 }

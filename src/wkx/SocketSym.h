@@ -12,7 +12,7 @@
 class SocketSym : public WkxRecSym {
 public:
     SocketSym();
-    SocketSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    SocketSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "Socket", besides what a record accepts
     bool isA(const String &type) const override;

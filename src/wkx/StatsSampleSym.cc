@@ -9,7 +9,7 @@ StatsSampleSym::StatsSampleSym() : WkxRecSym("StatsSample") {
     theRec->add("int", "capacity");
 }
 
-StatsSampleSym::StatsSampleSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+StatsSampleSym::StatsSampleSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : WkxRecSym(aType, std::move(aRec)) {}
 
 bool StatsSampleSym::isA(const String &type) const {
@@ -22,18 +22,18 @@ std::unique_ptr<SynSym> StatsSampleSym::dupe(const String &type) const {
 
 String StatsSampleSym::name() const {
     SymTblItem *ni = nullptr;
-    Assert(theRec->find("name", ni));
+    Assert(ownedRec()->find("name", ni));
     return getString("name");
 }
 
 Time StatsSampleSym::start() const {
     SymTblItem *si = nullptr;
-    Assert(theRec->find("start", si));
+    Assert(ownedRec()->find("start", si));
     return getTime("start");
 }
 
 bool StatsSampleSym::capacity(int &cap) const {
     SymTblItem *ci = nullptr;
-    Assert(theRec->find("capacity", ci));
+    Assert(ownedRec()->find("capacity", ci));
     return getInt("capacity", cap);
 }

@@ -12,7 +12,7 @@
 class StatsSampleSym : public WkxRecSym {
 public:
     StatsSampleSym();
-    StatsSampleSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    StatsSampleSym(const String &aType, std::shared_ptr<WkxRec> aRec);
 
     // "StatsSample", besides what a record accepts
     bool isA(const String &type) const override;

@@ -36,6 +36,11 @@ public:
     // dupe(type) carrying this symbol's location
     std::unique_ptr<SynSym> clone(const String &type) const;
     bool canCast(const String &type) const;
+    // cast(type) viewed as the class that stands for type
+    template <class T> T &as(const String &type) { return static_cast<T &>(cast(type)); }
+    template <class T> const T &as(const String &type) const {
+        return static_cast<const T &>(cast(type));
+    }
     // the printed forms are equal (types are not compared)
     bool equal(const SynSym &other) const;
 

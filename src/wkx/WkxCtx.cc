@@ -53,10 +53,11 @@ std::unique_ptr<SymTblItem> *WkxCtx::findDotted(const String &key) {
     std::unique_ptr<SymTblItem> *const head = findLocal(key(0, headLen));
     if (!head)
         return nullptr;
-    const SynSym *const value = (*head)->sym();
+    SynSym *const value = (*head)->sym();
     if (!value || !value->isA("Rec"))
         return nullptr;
-    WkxRec *const rec = dynamic_cast<const WkxRecSym &>(*value).rec();
+    // the slot may be written
+    WkxRec *const rec = value->as<WkxRecSym>("Rec").rec();
     return rec ? rec->find(key(headLen + 1, key.len())) : nullptr;
 }
 

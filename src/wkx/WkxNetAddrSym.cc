@@ -24,7 +24,7 @@ WkxNetAddrSym::WkxNetAddrSym() : WkxRecSym("addr") {
 }
 
 WkxNetAddrSym::WkxNetAddrSym(const WkxNetAddrSym &other)
-    : WkxRecSym(other.type(), other.theRec->clone()) {
+    : WkxRecSym(other.type(), other.recForCopy()) {
     setLoc(other.loc());
 }
 
@@ -112,10 +112,11 @@ NetAddr WkxNetAddrSym::val() const {
 }
 
 void WkxNetAddrSym::setVal(const NetAddr &addr) {
-    Assert(theRec);
+    WkxRec *const members = rec();
+    Assert(members);
     SymTblItem *host = nullptr;
     SymTblItem *port = nullptr;
-    Assert(theRec->find("host", host) && theRec->find("port", port));
+    Assert(members->find("host", host) && members->find("port", port));
     String text = addr.host();
     if (!text) {
         // the dotted form of a number, or unset when there is none
@@ -145,7 +146,8 @@ void WkxNetAddrSym::setSubnet(const int bits) {
 
 void WkxNetAddrSym::member(const char *const name, std::unique_ptr<SynSym> value) {
     SymTblItem *item = nullptr;
-    Assert(theRec && theRec->find(name, item));
+    WkxRec *const members = rec();
+    Assert(members && members->find(name, item));
     item->sym(std::move(value));
 }
 

@@ -12,12 +12,11 @@ std::unique_ptr<SymTblItem> *WkxRec::find(const String &key) {
     std::unique_ptr<SymTblItem> *const head = SynSymTbl::find(key(0, headLen));
     if (!head)
         return nullptr;
-    const SynSym *const value = (*head)->sym();
+    SynSym *const value = (*head)->sym();
     if (!value || !value->isA("Rec"))
         return nullptr;
-    const auto *const record = dynamic_cast<const WkxRecSym *>(value);
-    Assert(record);
-    WkxRec *const nested = record->rec();
+    // the slot may be written
+    WkxRec *const nested = value->as<WkxRecSym>("Rec").rec();
     return nested ? nested->find(key(headLen + 1, key.len())) : nullptr;
 }
 

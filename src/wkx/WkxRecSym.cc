@@ -42,7 +42,7 @@ NetAddr addrOf(const SynSym &item) {
 
 WkxRecSym::WkxRecSym(const String &aType) : WkxRecSym(aType, std::make_unique<WkxRec>()) {}
 
-WkxRecSym::WkxRecSym(const String &aType, std::unique_ptr<WkxRec> aRec)
+WkxRecSym::WkxRecSym(const String &aType, std::shared_ptr<WkxRec> aRec)
     : ExpressionSym(aType), theRec(std::move(aRec)) {}
 
 WkxRecSym::~WkxRecSym() = default;
@@ -62,7 +62,28 @@ std::unique_ptr<SynSym> WkxRecSym::dupe(const String &type) const {
     if (!isA(type))
         return nullptr;
     Assert(theRec);
-    return std::make_unique<WkxRecSym>(this->type(), theRec->clone());
+    return std::make_unique<WkxRecSym>(this->type(), recForCopy());
+}
+
+WkxRec *WkxRecSym::rec() {
+    return unshared();
+}
+
+WkxRec *WkxRecSym::unshared() const {
+    if (theRec && theRec.use_count() > 1)
+        theRec = theRec->clone();
+    return theRec.get();
+}
+
+std::shared_ptr<WkxRec> WkxRecSym::recForCopy() const {
+    if (theMembersHandedOut && theRec)
+        return theRec->clone();
+    return theRec;
+}
+
+WkxRec *WkxRecSym::ownedRec() const {
+    theMembersHandedOut = true;
+    return unshared();
 }
 
 bool WkxRecSym::isEmpty() const {
@@ -147,6 +168,6 @@ bool WkxRecSym::getNetAddrs(const String &name, Array<NetAddr> &out) const {
 }
 
 WkxArraySym *WkxRecSym::getArraySym(const String &name) const {
-    WkxArraySym *const array = memberValue<WkxArraySym>(theRec.get(), name);
+    WkxArraySym *const array = memberValue<WkxArraySym>(ownedRec(), name);
     return array && array->count() > 0 ? array : nullptr;
 }

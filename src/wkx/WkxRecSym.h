@@ -18,21 +18,26 @@ class WkxArraySym;
 
 // Getters name a member the record type declares (asserted); an unset member
 // is not an error: the bool-returning getters give false and leave out alone.
+// Copies share the member table until one of them asks for it to write.
 class WkxRecSym : public ExpressionSym {
 public:
     // with a fresh, empty member table
     explicit WkxRecSym(const String &aType);
-    WkxRecSym(const String &aType, std::unique_ptr<WkxRec> aRec);
+    WkxRecSym(const String &aType, std::shared_ptr<WkxRec> aRec);
     ~WkxRecSym() override;
 
     // "Rec", besides what an expression accepts
     bool isA(const String &type) const override;
     // "{", the members indented four blanks past prefix, then prefix and "}"
     std::ostream &print(std::ostream &os, const String &prefix) const override;
-    // a plain record of this type name over a deep copy of the members
+    // a plain record of this type name sharing the members
     std::unique_ptr<SynSym> dupe(const String &type) const override;
 
-    WkxRec *rec() const { return theRec.get(); }
+    const WkxRec *rec() const { return theRec.get(); }
+    // the member table for writing: a table shared with copies is copied first
+    WkxRec *rec();
+    // the member table for a copy: shared, unless members were handed out
+    std::shared_ptr<WkxRec> recForCopy() const;
     // no member has a value
     bool isEmpty() const;
 
@@ -58,7 +63,16 @@ public:
     WkxArraySym *getArraySym(const String &name) const;
 
 protected:
-    std::unique_ptr<WkxRec> theRec;
+    // for readers that hand members out to callers who may change them: the
+    // table stops being shared, and later copies get copies of it
+    WkxRec *ownedRec() const;
+
+    mutable std::shared_ptr<WkxRec> theRec;
+
+private:
+    WkxRec *unshared() const;
+
+    mutable bool theMembersHandedOut = false;
 };
 
 #endif

@@ -12,13 +12,13 @@
 #include <memory>
 #include <ostream>
 
-// A copy of record that keeps its class and type name, over a deep copy of its
-// members; null when record cannot stand for type.
+// A copy of record that keeps its class and type name, sharing its members;
+// null when record cannot stand for type.
 template <class Rec> std::unique_ptr<SynSym> copyRecord(const Rec &record, const String &type) {
     if (!record.isA(type))
         return nullptr;
     Assert(record.rec());
-    return std::make_unique<Rec>(record.type(), record.rec()->clone());
+    return std::make_unique<Rec>(record.type(), record.recForCopy());
 }
 
 // sym cast to type and viewed as a Sym; null for null. Assignments convert
