@@ -34,14 +34,18 @@ std::string unquotedText(const SynSym &item) {
     return buf.str();
 }
 
-// Merging prints a range and reads it back. Brackets do not print, so a
-// bracketed block may not read back at all ("x.[5]-3" prints as x.5-3, whose
-// end lies below its start); such an item prints as it stands.
-bool readsBack(const std::string &text, const WkxNetAddrRange &r) {
-    if (text.find('[') == std::string::npos)
+// Whether the item may fold into ranges, or must print as it stands. Brackets
+// do not print, so a bracketed block may not read back at all ("x.[5]-3"
+// prints as x.5-3, whose end lies below its start). A one-value run prints
+// without its "-" (".10-10-2" as .10-2), which would print another address.
+bool foldable(const std::string &text, const WkxNetAddrRange &r) {
+    const bool bracketed = text.find('[') != std::string::npos;
+    if (!bracketed && text.find('-') == std::string::npos)
         return true;
     std::ostringstream buf;
     r.print(buf);
+    if (!bracketed)
+        return buf.str() == text;
     WkxNetAddrRange again;
     return again.parse(buf.str());
 }
@@ -85,7 +89,7 @@ std::ostream &WkxNetAddrArraySym::print(std::ostream &os, const String &prefix) 
         Assert(item(i)->isA("addr"));
         auto r = std::make_unique<WkxNetAddrRange>();
         const std::string text = unquotedText(*item(i));
-        if (!r->parse(text) || !readsBack(text, *r)) {
+        if (!r->parse(text) || !foldable(text, *r)) {
             Fold odd;
             odd.verbatim = text.c_str();
             list.append(std::move(odd));

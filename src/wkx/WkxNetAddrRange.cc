@@ -10,6 +10,7 @@
 #include "xstd/Assert.h"
 #include "xstd/NetAddr.h"
 
+#include <cctype>
 #include <ostream>
 #include <sstream>
 
@@ -203,13 +204,28 @@ bool WkxNetAddrRange::forEach(const std::function<void(const NetAddr &)> &visit)
     return true;
 }
 
+namespace {
+
+// made once: merging asks for the kinds of every pair of blocks
+const String &StrKind() {
+    static const String kind("WkxStrAddrBlock");
+    return kind;
+}
+
+const String &RangeKind() {
+    static const String kind("WkxRangeAddrBlock");
+    return kind;
+}
+
+} // namespace
+
 int WkxNetAddrRange::CountDiffs(const WkxNetAddrBlock &a, const WkxNetAddrBlock &b) {
-    if (a.isA("WkxStrAddrBlock") && b.isA("WkxStrAddrBlock")) {
+    if (a.isA(StrKind()) && b.isA(StrKind())) {
         const String &aText = static_cast<const WkxStrAddrBlock &>(a).text();
         const String &bText = static_cast<const WkxStrAddrBlock &>(b).text();
         return aText == bText ? 0 : 2;
     }
-    if (a.isA("WkxRangeAddrBlock") && b.isA("WkxRangeAddrBlock")) {
+    if (a.isA(RangeKind()) && b.isA(RangeKind())) {
         const WkxRangeAddrBlock &aRange = static_cast<const WkxRangeAddrBlock &>(a);
         const WkxRangeAddrBlock &bRange = static_cast<const WkxRangeAddrBlock &>(b);
         if (aRange.lo() == bRange.lo() && aRange.hi() == bRange.hi())
@@ -221,12 +237,12 @@ int WkxNetAddrRange::CountDiffs(const WkxNetAddrBlock &a, const WkxNetAddrBlock 
 }
 
 void WkxNetAddrRange::MergeBlocks(WkxNetAddrBlock &block, const WkxNetAddrBlock &other) {
-    if (block.isA("WkxStrAddrBlock")) {
-        Assert(other.isA("WkxStrAddrBlock"));
+    if (block.isA(StrKind())) {
+        Assert(other.isA(StrKind()));
         Assert(CountDiffs(block, other) == 0);
         return;
     }
-    Assert(block.isA("WkxRangeAddrBlock") && other.isA("WkxRangeAddrBlock"));
+    Assert(block.isA(RangeKind()) && other.isA(RangeKind()));
     static_cast<WkxRangeAddrBlock &>(block).merge(static_cast<const WkxRangeAddrBlock &>(other));
 }
 
@@ -256,12 +272,46 @@ void WkxNetAddrRange::merge(const WkxNetAddrRange &r) {
         theSubnet = r.theSubnet;
         copyBlocks(r);
     }
-    // re-read from the text so that the image matches the blocks
     std::ostringstream buf;
     print(buf);
-    const String s = Stream2String(buf);
-    reset();
-    Assert(parse(s));
+    // the merged range becomes what its text reads as, when it reads at all
+    WkxNetAddrRange reread;
+    if (!printsFaithfully() && reread.parse(buf.str())) {
+        *this = reread;
+        return;
+    }
+    std::ostringstream image;
+    for (int i = 0; i < theBlocks.count(); ++i)
+        theBlocks[i]->print(image);
+    theImage = Stream2String(image);
+}
+
+// Numeric blocks print bare: their text reads back as the same blocks only
+// after "." or ":", when no digit follows, and when a one-value run (printed
+// without its "-") is not followed by a "-".
+bool WkxNetAddrRange::printsFaithfully() const {
+    for (int i = 0; i < theBlocks.count(); ++i) {
+        if (!theBlocks[i]->isA(RangeKind()))
+            continue;
+        const WkxNetAddrBlock *const before = i > 0 ? theBlocks[i - 1].get() : nullptr;
+        if (!before || !before->isA(StrKind()))
+            return false;
+        const String &lead = static_cast<const WkxStrAddrBlock &>(*before).text();
+        const char leadEnd = lead.len() > 0 ? lead.cstr()[lead.len() - 1] : '\0';
+        if (leadEnd != '.' && leadEnd != ':')
+            return false;
+        if (i + 1 >= theBlocks.count())
+            continue;
+        const WkxNetAddrBlock &after = *theBlocks[i + 1];
+        if (!after.isA(StrKind()))
+            return false;
+        const String &trail = static_cast<const WkxStrAddrBlock &>(after).text();
+        const char trailStart = trail.len() > 0 ? trail.cstr()[0] : '\0';
+        if (std::isdigit(static_cast<unsigned char>(trailStart)) ||
+            (trailStart == '-' && theBlocks[i]->count() == 1))
+            return false;
+    }
+    return true;
 }
 
 void WkxNetAddrRange::addStrBlock(const String &text) {

@@ -88,6 +88,8 @@ private:
     static void MergeBlocks(WkxNetAddrBlock &block, const WkxNetAddrBlock &other);
 
     bool parseImage(const String &image);
+    // whether the printed text reads back as these very blocks
+    bool printsFaithfully() const;
     // expandable, with images that read as addresses
     bool addressable();
     void copyBlocks(const WkxNetAddrRange &other);

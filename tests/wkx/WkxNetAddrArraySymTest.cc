@@ -163,8 +163,8 @@ TEST(WkxNetAddrArraySymTest, CopiesStayAddressArrays) {
     }
 }
 
-// Merging prints a range and reads it back, and brackets do not print: an item
-// whose bracketed text would not read back prints as it stands.
+// Brackets do not print, nor the dash of a one-value run: an item whose text
+// would not read back as itself prints as it stands.
 TEST(WkxNetAddrArraySymTest, ItemsThatCannotReadBackPrintAsTheyAre) {
     const struct {
         std::vector<const char *> hosts;
@@ -174,6 +174,9 @@ TEST(WkxNetAddrArraySymTest, ItemsThatCannotReadBackPrintAsTheyAre) {
         {{"x.[5]-3", "10.0.0.1", "10.0.0.2"}, "['x.[5]-3','10.0.0.1-2']"},
         // brackets that read back fold as the notation prints them
         {{"h[1]", "h[2]"}, "['h1','h2']"},
+        // a one-value run would print without its dash: .10-2
+        {{".10-10-2", ".11-10-2"}, "['.10-10-2','.11-10-2']"},
+        {{"my-host", "10.0.0.1"}, "['my-host','10.0.0.1']"},
     };
     for (const auto &c : cases) {
         WkxNetAddrArraySym arr;

@@ -4,6 +4,7 @@
 #include "WkxSemxTestUtil.h"
 #include "wkx/WkxArraySym.h"
 #include "wkx/WkxCtx.h"
+#include "wkx/WkxNetAddrArraySym.h"
 #include "wkx/WkxNetAddrRange.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,26 @@ TEST_F(SemxTest, HugeAddressRangeConstantIsRefused) {
                      "cfg.wkx:1: address range constant holds more than " +
                          std::to_string(WkxNetAddrRange::TheExpansionLimit) +
                          " addresses: '10.0.0-255.0-255.1-255'\n");
+}
+
+// A bench-sized range must parse and print in linear time; a quadratic path
+// shows as a slow run, not as a failure.
+TEST_F(SemxTest, RangeOfAHundredThousandAddressesParsesAndPrints) {
+    Parsed parsed("addr[] a = '10.0-1.0-199.1-250';");
+    const SymTblItem *const a = parsed.item("a");
+    ASSERT_TRUE(a && a->sym());
+    EXPECT_EQ(a->sym()->as<WkxNetAddrArraySym>("addr[]").count(), 100000);
+    const std::string printed = parsed.value("a");
+    EXPECT_EQ(printed.rfind("['10.0.0-199.1-250','10.1.0.1-250','10.1.1.1-250',", 0), 0u);
+    const std::string tail = "'10.1.198.1-250','10.1.199.1-250']";
+    EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail);
+}
+
+// a folded range whose text would read as other addresses
+TEST_F(SemxTest, RangeWithLiteralDashesPrintsItsItems) {
+    EXPECT_EQ(wkxtest::ValueOf("addr[]", "'.0-11-10-2'"),
+              "['.0-10-2','.1-10-2','.2-10-2','.3-10-2','.4-10-2','.5-10-2','.6-10-2','.7-10-2',"
+              "'.8-10-2','.9-10-2','.10-10-2','.11-10-2']");
 }
 
 TEST_F(SemxTest, ShadowingDeclarationsWarnAndGoOn) {
