@@ -28,8 +28,9 @@ const WkxNetAddrSym &addrItem(const SynSym &item) {
     return *addr;
 }
 
-std::string unquotedText(const SynSym &item) {
-    std::ostringstream buf;
+// buf is reused: a stream costs more to make than an item costs to print
+std::string unquotedText(const SynSym &item, std::ostringstream &buf) {
+    buf.str(std::string());
     addrItem(item).printUnquoted(buf);
     return buf.str();
 }
@@ -84,11 +85,12 @@ std::ostream &WkxNetAddrArraySym::print(std::ostream &os, const String &prefix) 
         return WkxArraySym::print(os, prefix);
 
     Array<Fold> list;
+    std::ostringstream buf;
     for (int i = 0; i < count(); ++i) {
         Assert(item(i));
         Assert(item(i)->isA("addr"));
         auto r = std::make_unique<WkxNetAddrRange>();
-        const std::string text = unquotedText(*item(i));
+        const std::string text = unquotedText(*item(i), buf);
         if (!r->parse(text) || !foldable(text, *r)) {
             Fold odd;
             odd.verbatim = text.c_str();

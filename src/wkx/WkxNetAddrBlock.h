@@ -15,6 +15,8 @@ public:
 
     // true for the block's own kind name
     virtual bool isA(const String &kind) const = 0;
+    // a run of integers rather than literal text; cheaper than isA
+    virtual bool isRange() const = 0;
     // the number of values
     virtual int count() const = 0;
     virtual std::unique_ptr<WkxNetAddrBlock> clone() const = 0;

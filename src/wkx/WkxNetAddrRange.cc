@@ -17,13 +17,15 @@
 WkxNetAddrRange::WkxNetAddrRange() : theSubnet(-1) {}
 
 WkxNetAddrRange::WkxNetAddrRange(const WkxNetAddrRange &other)
-    : theImage(other.theImage), theIfName(other.theIfName), theSubnet(other.theSubnet) {
+    : theImage(other.theImage), theIfName(other.theIfName), theSubnet(other.theSubnet),
+      theImageStale(other.theImageStale) {
     copyBlocks(other);
 }
 
 WkxNetAddrRange &WkxNetAddrRange::operator=(const WkxNetAddrRange &other) {
     if (this != &other) {
         theImage = other.theImage;
+        theImageStale = other.theImageStale;
         theIfName = other.theIfName;
         theSubnet = other.theSubnet;
         copyBlocks(other);
@@ -42,6 +44,7 @@ void WkxNetAddrRange::copyBlocks(const WkxNetAddrRange &other) {
 void WkxNetAddrRange::reset() {
     theBlocks = Array<std::unique_ptr<WkxNetAddrBlock>>();
     theImage = String();
+    theImageStale = false;
     theIfName = String();
     theSubnet = -1;
 }
@@ -204,28 +207,17 @@ bool WkxNetAddrRange::forEach(const std::function<void(const NetAddr &)> &visit)
     return true;
 }
 
-namespace {
-
-// made once: merging asks for the kinds of every pair of blocks
-const String &StrKind() {
-    static const String kind("WkxStrAddrBlock");
-    return kind;
+bool WkxNetAddrRange::hasImage() const {
+    return theImageStale || theImage.len() > 0;
 }
-
-const String &RangeKind() {
-    static const String kind("WkxRangeAddrBlock");
-    return kind;
-}
-
-} // namespace
 
 int WkxNetAddrRange::CountDiffs(const WkxNetAddrBlock &a, const WkxNetAddrBlock &b) {
-    if (a.isA(StrKind()) && b.isA(StrKind())) {
+    if (!a.isRange() && !b.isRange()) {
         const String &aText = static_cast<const WkxStrAddrBlock &>(a).text();
         const String &bText = static_cast<const WkxStrAddrBlock &>(b).text();
         return aText == bText ? 0 : 2;
     }
-    if (a.isA(RangeKind()) && b.isA(RangeKind())) {
+    if (a.isRange() && b.isRange()) {
         const WkxRangeAddrBlock &aRange = static_cast<const WkxRangeAddrBlock &>(a);
         const WkxRangeAddrBlock &bRange = static_cast<const WkxRangeAddrBlock &>(b);
         if (aRange.lo() == bRange.lo() && aRange.hi() == bRange.hi())
@@ -237,17 +229,17 @@ int WkxNetAddrRange::CountDiffs(const WkxNetAddrBlock &a, const WkxNetAddrBlock 
 }
 
 void WkxNetAddrRange::MergeBlocks(WkxNetAddrBlock &block, const WkxNetAddrBlock &other) {
-    if (block.isA(StrKind())) {
-        Assert(other.isA(StrKind()));
+    if (!block.isRange()) {
+        Assert(!other.isRange());
         Assert(CountDiffs(block, other) == 0);
         return;
     }
-    Assert(block.isA(RangeKind()) && other.isA(RangeKind()));
+    Assert(block.isRange() && other.isRange());
     static_cast<WkxRangeAddrBlock &>(block).merge(static_cast<const WkxRangeAddrBlock &>(other));
 }
 
 bool WkxNetAddrRange::canMerge(const WkxNetAddrRange &other) const {
-    if (theImage.len() <= 0)
+    if (!hasImage())
         return true;
     if (theBlocks.count() != other.theBlocks.count())
         return false;
@@ -263,7 +255,7 @@ bool WkxNetAddrRange::canMerge(const WkxNetAddrRange &other) const {
 }
 
 void WkxNetAddrRange::merge(const WkxNetAddrRange &r) {
-    if (theImage.len() > 0) {
+    if (hasImage()) {
         Assert(theBlocks.count() == r.theBlocks.count());
         for (int i = 0; i < theBlocks.count(); ++i)
             MergeBlocks(*theBlocks[i], *r.theBlocks[i]);
@@ -280,10 +272,19 @@ void WkxNetAddrRange::merge(const WkxNetAddrRange &r) {
         *this = reread;
         return;
     }
-    std::ostringstream image;
-    for (int i = 0; i < theBlocks.count(); ++i)
-        theBlocks[i]->print(image);
-    theImage = Stream2String(image);
+    // folding merges many times before anyone asks for the image
+    theImageStale = true;
+}
+
+const String &WkxNetAddrRange::image() const {
+    if (theImageStale) {
+        std::ostringstream buf;
+        for (int i = 0; i < theBlocks.count(); ++i)
+            theBlocks[i]->print(buf);
+        theImage = Stream2String(buf);
+        theImageStale = false;
+    }
+    return theImage;
 }
 
 // Numeric blocks print bare: their text reads back as the same blocks only
@@ -291,10 +292,10 @@ void WkxNetAddrRange::merge(const WkxNetAddrRange &r) {
 // without its "-") is not followed by a "-".
 bool WkxNetAddrRange::printsFaithfully() const {
     for (int i = 0; i < theBlocks.count(); ++i) {
-        if (!theBlocks[i]->isA(RangeKind()))
+        if (!theBlocks[i]->isRange())
             continue;
         const WkxNetAddrBlock *const before = i > 0 ? theBlocks[i - 1].get() : nullptr;
-        if (!before || !before->isA(StrKind()))
+        if (!before || before->isRange())
             return false;
         const String &lead = static_cast<const WkxStrAddrBlock &>(*before).text();
         const char leadEnd = lead.len() > 0 ? lead.cstr()[lead.len() - 1] : '\0';
@@ -303,7 +304,7 @@ bool WkxNetAddrRange::printsFaithfully() const {
         if (i + 1 >= theBlocks.count())
             continue;
         const WkxNetAddrBlock &after = *theBlocks[i + 1];
-        if (!after.isA(StrKind()))
+        if (after.isRange())
             return false;
         const String &trail = static_cast<const WkxStrAddrBlock &>(after).text();
         const char trailStart = trail.len() > 0 ? trail.cstr()[0] : '\0';

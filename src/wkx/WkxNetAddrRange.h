@@ -41,7 +41,7 @@ public:
     // the range text back: numeric blocks print without brackets
     std::ostream &print(std::ostream &os) const;
 
-    const String &image() const { return theImage; }
+    const String &image() const;
     const String &ifName() const { return theIfName; }
     // -1 when unset
     int subnet() const { return theSubnet; }
@@ -95,9 +95,12 @@ private:
     void copyBlocks(const WkxNetAddrRange &other);
 
     Array<std::unique_ptr<WkxNetAddrBlock>> theBlocks; // in text order
-    String theImage;   // without interface and subnet; empty until parsed
-    String theIfName;  // empty when the text has none
-    int32_t theSubnet; // 1..32, or -1
+    bool hasImage() const;
+
+    mutable String theImage; // without interface and subnet; empty until parsed
+    String theIfName;        // empty when the text has none
+    int32_t theSubnet;       // 1..32, or -1
+    mutable bool theImageStale = false; // merged since theImage was made
 };
 
 #endif

@@ -12,6 +12,7 @@ public:
     WkxRangeAddrBlock(int32_t aLo, int32_t aHi);
 
     bool isA(const String &kind) const override;
+    bool isRange() const override { return true; }
     int count() const override { return theHi - theLo; }
     std::unique_ptr<WkxNetAddrBlock> clone() const override;
     bool atLast() const override { return theCur + 1 == theHi; }

@@ -10,6 +10,7 @@ public:
     explicit WkxStrAddrBlock(const String &aText) : theText(aText) {}
 
     bool isA(const String &kind) const override;
+    bool isRange() const override { return false; }
     int count() const override { return 1; }
     std::unique_ptr<WkxNetAddrBlock> clone() const override;
     bool atLast() const override { return true; }
