@@ -84,6 +84,24 @@ std::ostream &WkxNetAddrArraySym::print(std::ostream &os, const String &prefix) 
     if (const_cast<WkxNetAddrArraySym *>(this)->hasUnequalProbs())
         return WkxArraySym::print(os, prefix);
 
+    // a folded text is never empty: it has its brackets
+    bool known = !theFolded.empty() && theFoldedItems.count() == count() &&
+                 theFoldedProbs.count() == theProbs.count();
+    for (int i = 0; known && i < count(); ++i)
+        known = theFoldedItems[i] == item(i);
+    for (int i = 0; known && i < theProbs.count(); ++i)
+        known = theFoldedProbs[i] == theProbs[i];
+    if (!known) {
+        theFolded = foldedText();
+        theFoldedItems = Array<const SynSym *>();
+        for (int i = 0; i < count(); ++i)
+            theFoldedItems.append(item(i));
+        theFoldedProbs = theProbs;
+    }
+    return os << theFolded;
+}
+
+std::string WkxNetAddrArraySym::foldedText() const {
     Array<Fold> list;
     std::ostringstream buf;
     for (int i = 0; i < count(); ++i) {
@@ -106,6 +124,7 @@ std::ostream &WkxNetAddrArraySym::print(std::ostream &os, const String &prefix) 
     }
     foldRanges(list);
 
+    std::ostringstream os;
     os << '[';
     bool first = true;
     for (int i = 0; i < list.count(); ++i) {
@@ -119,7 +138,8 @@ std::ostream &WkxNetAddrArraySym::print(std::ostream &os, const String &prefix) 
             os << list[i].verbatim;
         os << '\'';
     }
-    return os << ']';
+    os << ']';
+    return os.str();
 }
 
 std::unique_ptr<WkxArraySym> WkxNetAddrArraySym::makeEmpty(const String &anItemType) const {

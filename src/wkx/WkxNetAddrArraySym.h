@@ -3,9 +3,11 @@
 #define TYXA_WKX_WKXNETADDRARRAYSYM_H
 
 #include "wkx/WkxArraySym.h"
+#include "xstd/Array.h"
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 class SynSym;
 class WkxNetAddrRange;
@@ -23,6 +25,15 @@ public:
 
     // the address item's unquoted text read into r
     static void toRange(const SynSym &item, WkxNetAddrRange &r);
+
+private:
+    std::string foldedText() const;
+
+    // Copies of records share arrays, and each copy prints them: the folded
+    // text is kept for as long as the items and their shares stay the same.
+    mutable std::string theFolded;
+    mutable Array<const SynSym *> theFoldedItems;
+    mutable Array<double> theFoldedProbs;
 };
 
 #endif

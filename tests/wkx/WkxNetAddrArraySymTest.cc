@@ -117,6 +117,21 @@ TEST(WkxNetAddrArraySymTest, EqualSharesFoldIntoRanges) {
     }
 }
 
+// the folded text is kept between prints; changes must show in the next one
+TEST(WkxNetAddrArraySymTest, PrintFollowsChangesAfterAPrint) {
+    const auto arr = Items({"10.0.0.1", "10.0.0.2"});
+    EXPECT_EQ(Printed(*arr), "['10.0.0.1-2']");
+    arr->add(*Expanded("10.0.0.3")->item(0));
+    EXPECT_EQ(Printed(*arr), "['10.0.0.1-3']");
+    arr->setProb(0, 0.5);
+    EXPECT_EQ(Printed(*arr), "['10.0.0.1':50.00%,'10.0.0.2':25.00%,'10.0.0.3':25.00%]");
+    arr->setProb(0, -1);
+    EXPECT_EQ(Printed(*arr), "['10.0.0.1-3']");
+    std::unique_ptr<SynSym> copy = arr->clone("addr[]");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(Printed(*copy), "['10.0.0.1-3']");
+}
+
 TEST(WkxNetAddrArraySymTest, FoldingPassesRunAsWritten) {
     // the passes do not minimise: the last pair is skipped by the emptied anchor
     EXPECT_EQ(Printed(*Expanded("10.0.0-1.1-2:80-81")),
