@@ -1,11 +1,13 @@
 // wkx_bench: parses a generated configuration of realistic size; prints time and peak memory.
-// usage: wkx_bench [scale] (scale multiplies the numbers of groups, robots and phases)
+// usage: wkx_bench [scale] (scale multiplies the numbers of groups, robots and phases;
+// without one, scales 1 and 4 run side by side and their ratios show the growth)
 #include "wkx/WkxCtx.h"
 #include "wkx/WkxParser.h"
 #include "wkx/WkxPp.h"
 #include "wkx/WkxSemx.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -98,32 +100,31 @@ std::string generate(const Shape &shape) {
     return os.str();
 }
 
+struct Figures {
+    double parseSecs = 0;
+    double printSecs = 0;
+    double peakMb = 0;
+};
+
 double secondsSince(const std::chrono::steady_clock::time_point &start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    const int scale = argc > 1 ? std::atoi(argv[1]) : 1;
-    if (scale < 1) {
-        std::cerr << "usage: " << argv[0] << " [scale]" << std::endl;
-        return -1;
-    }
+// Parses and prints one configuration of the scale; gives false on a failure.
+bool measure(const int scale, Figures &figures) {
     const Shape shape{8 * scale, 40 * scale, 40 * scale, 20 * scale, 200 * scale, 48 * scale};
 
     char name[] = "/tmp/wkx_bench.XXXXXX";
     const int fd = mkstemp(name);
     if (fd < 0) {
         std::perror("mkstemp");
-        return -1;
+        return false;
     }
     close(fd);
     const std::string text = generate(shape);
     std::ofstream(name) << text;
 
-    std::cout << std::fixed << std::setprecision(3);
-    std::cout << "configuration: " << text.size() << " bytes; " << shape.contents
+    std::cout << "scale " << scale << ": " << text.size() << " bytes; " << shape.contents
               << " content kinds, " << shape.serverGroups * 250 << " server addresses, "
               << (shape.robotGroups + shape.splitRobots) * 250 << " robot addresses in "
               << shape.robotGroups + shape.splitRobots << " robots, " << shape.clones
@@ -134,24 +135,79 @@ int main(int argc, char **argv) {
     {
         WkxParser parser(pp, WkxSemx::TheSemantics);
         parser.parse();
-        const double parseSecs = secondsSince(parseStart);
+        figures.parseSecs = secondsSince(parseStart);
 
         const auto printStart = std::chrono::steady_clock::now();
         std::ostringstream printed;
         printed << std::fixed << std::setprecision(2);
         TheRootCtx->print(printed, "");
-        const double printSecs = secondsSince(printStart);
+        figures.printSecs = secondsSince(printStart);
 
-        std::cout << "parse: " << parseSecs << " sec" << std::endl;
-        std::cout << "print: " << printSecs << " sec (" << printed.str().size() << " bytes)"
-                  << std::endl;
-        std::cout << "kept: " << WkxSemx::TheAgents.count() << " agents, "
+        std::cout << "  parse: " << figures.parseSecs << " sec" << std::endl;
+        std::cout << "  print: " << figures.printSecs << " sec (" << printed.str().size()
+                  << " bytes)" << std::endl;
+        std::cout << "  kept: " << WkxSemx::TheAgents.count() << " agents, "
                   << WkxSemx::ThePhases.count() << " phases" << std::endl;
     }
     std::remove(name);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::cout << "peak memory: " << usage.ru_maxrss / 1024.0 << " MB" << std::endl;
+    figures.peakMb = usage.ru_maxrss / 1024.0;
+    std::cout << "  peak memory: " << figures.peakMb << " MB" << std::endl;
+    return true;
+}
+
+// Each scale runs in its own process, so that each peak is its own.
+bool measureApart(const int scale, Figures &figures) {
+    std::cout.flush();
+    int channel[2];
+    if (pipe(channel) != 0) {
+        std::perror("pipe");
+        return false;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror("fork");
+        return false;
+    }
+    if (child == 0) {
+        close(channel[0]);
+        const bool measured = measure(scale, figures);
+        std::cout.flush();
+        const bool sent =
+            measured && write(channel[1], &figures, sizeof(figures)) == sizeof(figures);
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    const bool received = read(channel[0], &figures, sizeof(figures)) == sizeof(figures);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const int onlyScale = argc > 1 ? std::atoi(argv[1]) : 0;
+    if (argc > 1 && onlyScale < 1) {
+        std::cerr << "usage: " << argv[0] << " [scale]" << std::endl;
+        return -1;
+    }
+    std::cout << std::fixed << std::setprecision(3);
+    Figures figures;
+    if (onlyScale)
+        return measure(onlyScale, figures) ? 0 : -1;
+
+    // the growth from scale 1 to scale 4 shows whether the cost is linear
+    Figures small;
+    Figures large;
+    if (!measureApart(1, small) || !measureApart(4, large))
+        return -1;
+    std::cout << std::setprecision(2) << "scale 4 / scale 1: parse "
+              << large.parseSecs / small.parseSecs << ", print "
+              << large.printSecs / small.printSecs << ", peak memory "
+              << large.peakMb / small.peakMb << std::endl;
     return 0;
 }

@@ -16,11 +16,32 @@ static bool isDotted(const NetAddr &addr) {
     return addr.host() && inet_pton(AF_INET, addr.host().cstr(), &parsed) == 1;
 }
 
-WkxNetAddrSym::WkxNetAddrSym() : WkxRecSym("addr") {
-    theRec->add("string", "if_name");
-    theRec->add("string", "host");
-    theRec->add("int", "port");
-    theRec->add("int", "subnet");
+namespace {
+
+// Configurations hold many thousands of addresses: the names their members
+// and lookups use are made once and shared.
+struct Names {
+    const String addr{"addr"};
+    const String string{"string"};
+    const String integer{"int"};
+    const String ifName{"if_name"};
+    const String host{"host"};
+    const String port{"port"};
+    const String subnet{"subnet"};
+};
+
+const Names &names() {
+    static const Names shared;
+    return shared;
+}
+
+} // namespace
+
+WkxNetAddrSym::WkxNetAddrSym() : WkxRecSym(names().addr) {
+    theRec->add(names().string, names().ifName);
+    theRec->add(names().string, names().host);
+    theRec->add(names().integer, names().port);
+    theRec->add(names().integer, names().subnet);
 }
 
 WkxNetAddrSym::WkxNetAddrSym(const WkxNetAddrSym &other)
@@ -105,10 +126,10 @@ NetAddr WkxNetAddrSym::val() const {
     Assert(theRec);
     SymTblItem *host = nullptr;
     SymTblItem *port = nullptr;
-    Assert(theRec->find("host", host) && theRec->find("port", port));
+    Assert(theRec->find(names().host, host) && theRec->find(names().port, port));
     int portNo = -1;
-    getInt("port", portNo);
-    return NetAddr(getString("host"), portNo);
+    getInt(names().port, portNo);
+    return NetAddr(getString(names().host), portNo);
 }
 
 void WkxNetAddrSym::setVal(const NetAddr &addr) {
@@ -116,7 +137,7 @@ void WkxNetAddrSym::setVal(const NetAddr &addr) {
     Assert(members);
     SymTblItem *host = nullptr;
     SymTblItem *port = nullptr;
-    Assert(members->find("host", host) && members->find("port", port));
+    Assert(members->find(names().host, host) && members->find(names().port, port));
     String text = addr.host();
     if (!text) {
         // the dotted form of a number, or unset when there is none
@@ -129,22 +150,22 @@ void WkxNetAddrSym::setVal(const NetAddr &addr) {
 }
 
 String WkxNetAddrSym::ifName() const {
-    return getString("if_name");
+    return getString(names().ifName);
 }
 
 void WkxNetAddrSym::setIfName(const String &name) {
-    member("if_name", name.len() > 0 ? std::make_unique<StringSym>(name) : nullptr);
+    member(names().ifName, name.len() > 0 ? std::make_unique<StringSym>(name) : nullptr);
 }
 
 bool WkxNetAddrSym::subnet(int &bits) const {
-    return getInt("subnet", bits);
+    return getInt(names().subnet, bits);
 }
 
 void WkxNetAddrSym::setSubnet(const int bits) {
-    member("subnet", std::make_unique<WkxIntSym>(bits));
+    member(names().subnet, std::make_unique<WkxIntSym>(bits));
 }
 
-void WkxNetAddrSym::member(const char *const name, std::unique_ptr<SynSym> value) {
+void WkxNetAddrSym::member(const String &name, std::unique_ptr<SynSym> value) {
     SymTblItem *item = nullptr;
     WkxRec *const members = rec();
     Assert(members && members->find(name, item));

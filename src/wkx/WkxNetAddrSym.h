@@ -51,7 +51,7 @@ private:
     // both ends hold dotted IPv4 addresses of one network and one port (else the
     // run ends with a message)
     std::unique_ptr<WkxNetAddrArraySym> range(const WkxNetAddrSym &end) const;
-    void member(const char *name, std::unique_ptr<SynSym> value);
+    void member(const String &name, std::unique_ptr<SynSym> value);
 };
 
 #endif
