@@ -5,6 +5,9 @@
 #include "wkx/WkxParser.h"
 #include "wkx/WkxPp.h"
 #include "wkx/WkxSemx.h"
+#include "xstd/LoadTblDistr.h"
+#include "xstd/String.h"
+#include "xstd/TblDistr.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -158,6 +161,35 @@ bool measure(const int scale, Figures &figures) {
     return true;
 }
 
+// The language's table() loads distributions of up to TheIdxLmt bins.
+bool measureTableLoad() {
+    char name[] = "/tmp/wkx_bench_tbl.XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) {
+        std::perror("mkstemp");
+        return false;
+    }
+    close(fd);
+    {
+        std::ofstream table(name);
+        table << "size_distr bins = {\n";
+        for (int i = 0; i < TblDistr::TheIdxLmt; ++i)
+            table << i << " 1\n";
+        table << "}\n";
+    }
+    std::cerr.setstate(std::ios::failbit); // the loader's progress lines
+    const auto start = std::chrono::steady_clock::now();
+    const std::unique_ptr<TblDistr> distr = LoadTblDistr(name, "size");
+    const double secs = secondsSince(start);
+    std::cerr.clear();
+    std::remove(name);
+    if (!distr)
+        return false;
+    std::cout << std::setprecision(3) << "table distribution of " << distr->binCount()
+              << " bins: load " << secs << " sec" << std::endl;
+    return true;
+}
+
 // Each scale runs in its own process, so that each peak is its own.
 bool measureApart(const int scale, Figures &figures) {
     std::cout.flush();
@@ -209,5 +241,5 @@ int main(int argc, char **argv) {
               << large.parseSecs / small.parseSecs << ", print "
               << large.printSecs / small.printSecs << ", peak memory "
               << large.peakMb / small.peakMb << std::endl;
-    return 0;
+    return measureTableLoad() ? 0 : -1;
 }

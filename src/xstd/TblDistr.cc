@@ -85,10 +85,46 @@ void TblDistr::addBin(std::unique_ptr<DistrBin> bin) {
     Assert(theBins.count() < (1 << 15));
     Assert(theBins.count() < TheIdxLmt);
     Assert(!theBinSelector.count());
+    // the extras holder, which has no bounds, comes after indexing has ended
+    if (theBoundsIndexed) {
+        if (overlapsIndexed(*bin)) {
+            theBoundsIndexed = false;
+            theBoundIndex.clear();
+        } else {
+            theBoundIndex[KeyOf(bin->minBound())] = KeyOf(bin->supBound());
+        }
+    }
     theBins.append(std::move(bin));
 }
 
+TblDistr::BoundKey TblDistr::KeyOf(const DistrBinBound &bound) {
+    // at equal values: open above, closed, open below
+    const int rank = bound.kind() == DistrBinBound::bkOpenAbove ? 0
+                     : bound.kind() == DistrBinBound::bkClosed  ? 1
+                                                                : 2;
+    return BoundKey(bound.value(), rank);
+}
+
 bool TblDistr::overlaps(const DistrBin &bin) const {
+    if (theBoundsIndexed ? overlapsIndexed(bin) : overlapsAny(bin))
+        return true;
+    return theExtras && theExtras->overlaps(bin);
+}
+
+// Of disjoint bins, the one with the greatest min bound not above the new
+// sup bound also has the greatest sup bound among them: only it can reach
+// the new bin.
+bool TblDistr::overlapsIndexed(const DistrBin &bin) const {
+    const BoundKey newMin = KeyOf(bin.minBound());
+    const BoundKey newSup = KeyOf(bin.supBound());
+    auto candidate = theBoundIndex.upper_bound(newSup);
+    if (candidate == theBoundIndex.begin())
+        return false;
+    --candidate;
+    return newMin <= candidate->second;
+}
+
+bool TblDistr::overlapsAny(const DistrBin &bin) const {
     const DistrBinBound newMin = bin.minBound();
     const DistrBinBound newSup = bin.supBound();
     for (int i = 0; i < theBins.count(); ++i) {
@@ -100,7 +136,7 @@ bool TblDistr::overlaps(const DistrBin &bin) const {
             bin.contains(old->supBound()))
             return true;
     }
-    return theExtras && theExtras->overlaps(bin);
+    return false;
 }
 
 void TblDistr::make() {
@@ -167,6 +203,8 @@ void TblDistr::normalize() {
             extras->addBin(std::move(theBins[i]));
     }
     theBins = std::move(keptBins);
+    theBoundsIndexed = false; // the kept bins no longer match the index
+    theBoundIndex.clear();
 
     auto holder = std::make_unique<TblDistrBin>(std::move(extras));
     theExtras = holder->dist();

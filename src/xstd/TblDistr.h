@@ -8,7 +8,9 @@
 #include "xstd/String.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 
 class TblDistr : public RndDistr {
 public:
@@ -66,12 +68,24 @@ protected:
 private:
     static std::unique_ptr<TblDistr> WithBins(const String &aName, const Array<double> &weights);
 
+    // a bound's place in the order of DistrBinBound's operator<=
+    using BoundKey = std::pair<double, int>;
+    static BoundKey KeyOf(const DistrBinBound &bound);
+    // the sup bounds of disjoint bins, by their min bounds
+    using BoundIndex = std::map<BoundKey, BoundKey>;
+    bool overlapsIndexed(const DistrBin &bin) const;
+    bool overlapsAny(const DistrBin &bin) const;
+
     class BinSelector : public Array<int16_t> {
     public:
         bool full() const { return count() >= capacity(); }
     };
 
     Array<std::unique_ptr<DistrBin>> theBins;
+    // Loading checks each new bin against all earlier ones: an index of their
+    // bounds makes that a lookup while no two bins overlap.
+    BoundIndex theBoundIndex;
+    bool theBoundsIndexed = true;
     BinSelector theBinSelector;    // empty until made
     TblDistr *theExtras = nullptr; // owned through the last bin
     String theName;

@@ -199,6 +199,15 @@ TEST(LoadTblDistrTest, RefusesTablesWithTooManyBins) {
     }
 }
 
+// every bin is checked against all earlier ones; a full table must not take quadratic time
+TEST(LoadTblDistrTest, LoadsAFullTable) {
+    const std::string path = writeBigTable("tbl-full.tbl", {{TblDistr::TheIdxLmt, "1"}});
+    const Loaded loaded = load(path);
+    ASSERT_TRUE(loaded.distr);
+    EXPECT_EQ(loaded.distr->binCount(), TblDistr::TheIdxLmt);
+    EXPECT_EQ(loaded.distr->idxEntries(), TblDistr::TheIdxLmt);
+}
+
 TEST(LoadTblDistrTest, MissingFile) {
     const std::string path = dataPath("no-such-table.tbl");
     const Loaded loaded = load(path);

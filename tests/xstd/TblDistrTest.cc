@@ -100,6 +100,24 @@ TEST(TblDistrTest, Overlaps) {
     }
 }
 
+TEST(TblDistrTest, OverlapsAmongManyBins) {
+    TblDistr t(String("t"));
+    for (int i = 0; i < 1000; ++i)
+        t.addBin(rangeBin(10 * i, 10 * i + 5));
+    EXPECT_TRUE(t.overlaps(*valBin(5000, 1)));
+    EXPECT_FALSE(t.overlaps(*valBin(5005, 1)));
+    EXPECT_FALSE(t.overlaps(*rangeBin(5005, 5010)));
+    EXPECT_TRUE(t.overlaps(*rangeBin(5005, 5011)));
+    EXPECT_TRUE(t.overlaps(*rangeBin(-5, 100000)));
+    EXPECT_FALSE(t.overlaps(*valBin(-1, 1)));
+    EXPECT_FALSE(t.overlaps(*valBin(9995, 1)));
+
+    // a bin added over earlier ones (as a wild card is) must still be found
+    t.addBin(rangeBin(5001, 5017));
+    EXPECT_TRUE(t.overlaps(*valBin(5007, 1)));
+    EXPECT_FALSE(t.overlaps(*valBin(5027, 1)));
+}
+
 TEST(TblDistrTest, OverlapsSearchesTheExtrasChainAfterMake) {
     TblDistr t(String("t"));
     t.addBin(valBin(1, 20000));
