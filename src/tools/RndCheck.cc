@@ -39,6 +39,12 @@ int RndCheck::run(const int argc, const char *const argv[]) {
     Log2Hist hist(0, 2147483647);
     Draw(*theDistr, theOpts.count.value(), hist);
     Print(hist, std::cout);
+    if (!std::cout.flush()) {
+        const Error err = Error::Last();
+        std::cerr << theCmdLine.progName() << ": cannot write standard output: " << err
+                  << std::endl;
+        return -1;
+    }
     return 0;
 }
 

@@ -63,6 +63,12 @@ int ZoneGen::run(const int argc, const char *const argv[]) {
         return -1;
 
     PrintStanzas(std::cout, domain);
+    if (!std::cout.flush()) {
+        const Error err = Error::Last();
+        std::cerr << FileLoc(__FILE__, __LINE__) << "cannot write standard output: " << err
+                  << std::endl;
+        return -1;
+    }
     return 0;
 }
 

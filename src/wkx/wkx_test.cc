@@ -4,6 +4,7 @@
 #include "wkx/WkxPp.h"
 #include "wkx/WkxSemx.h"
 #include "xstd/Assert.h"
+#include "xstd/Error.h"
 
 #include <iomanip>
 #include <iostream>
@@ -25,6 +26,12 @@ int main(int argc, char **argv) {
         Assert(TheRootCtx);
         std::cout << std::fixed << std::setprecision(2);
         TheRootCtx->print(std::cout, "");
+    }
+    // a full disk must not pass for a printed configuration
+    if (!std::cout.flush()) {
+        const Error err = Error::Last();
+        std::cerr << argv[0] << ": cannot write standard output: " << err << std::endl;
+        return -1;
     }
     return 0;
 }

@@ -13,6 +13,19 @@ run() {
     rc=$?
 }
 
+# run_full <args...>: as run, with the standard output on a full device
+run_full() {
+    (exec -a "$prog_name" "$prog" "$@") >/dev/full 2>"$work/err"
+    rc=$?
+}
+
+# expect_full_output: the run failed as a full standard output makes it fail
+expect_full_output() {
+    [ "$rc" = 255 ] || fail "exit code $rc, expected 255"
+    grep -Eq "cannot write standard output: \(s28\) " "$work/err" ||
+        fail "unexpected stderr: $(cat "$work/err")"
+}
+
 # same <file> <golden>: a golden of "-" means the file must be empty
 same() {
     if [ "$2" = - ]; then

@@ -110,6 +110,10 @@ norm-wide)
     [ "$(summary min)" = -2147483648 ] || fail "min $(summary min)"
     [ "$(summary max)" = 2147483647 ] || fail "max $(summary max)"
     ;;
+output-full)
+    run_full --distr const:5
+    expect_full_output
+    ;;
 *)
     fail "unknown case"
     ;;

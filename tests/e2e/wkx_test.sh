@@ -148,6 +148,11 @@ percentages)
 address-range)
     error "addr[] a = '10.0.0.5-4';" "cfg.wkx:1: malformed address range constant: '10.0.0.5-4'"
     ;;
+output-full)
+    printf 'int x = 1;\n' >cfg.wkx
+    run_full cfg.wkx
+    expect_full_output
+    ;;
 *)
     fail "unknown case"
     ;;

@@ -160,6 +160,10 @@ unwritable)
         fail "unexpected stderr: $(cat "$work/err")"
     same "$work/out" -
     ;;
+output-full)
+    run_full --domain bench.test --addrs 10.0.1.1 --names h1
+    expect_full_output
+    ;;
 *)
     fail "unknown case"
     ;;
