@@ -54,7 +54,9 @@ bool ServerSym::directAccess(Array<ContentSym *> &kinds, Array<double> &probs) c
     Assert(ownedRec()->find("direct_access", di));
     SymTblItem *ci = nullptr;
     Assert(ownedRec()->find("contents", ci));
-    WkxArraySym *const direct = getArraySym("direct_access");
+    // a set direct_access holds even when empty: the server then has no kind
+    // to access directly, which its program reports
+    WkxArraySym *const direct = memberValue<WkxArraySym>(*di);
     WkxArraySym *const items = direct ? direct : getArraySym("contents");
     if (!items)
         return false;

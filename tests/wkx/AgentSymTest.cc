@@ -235,4 +235,15 @@ TEST(ServerSymTest, ContentsAndDirectAccessGiveTheKindsAndTheirProbabilities) {
     }
 }
 
+TEST(ServerSymTest, EmptyDirectAccessIsNoFallBackToContents) {
+    ServerSym server;
+    setMember(server, "contents", contentArray({{"img", -1}}));
+    setMember(server, "direct_access", std::make_unique<WkxArraySym>("Content"));
+    Array<ContentSym *> kinds;
+    Array<double> probs;
+    ASSERT_TRUE(server.directAccess(kinds, probs));
+    EXPECT_EQ(kinds.count(), 0);
+    EXPECT_EQ(probs.count(), 0);
+}
+
 } // namespace
