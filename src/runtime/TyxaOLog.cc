@@ -28,8 +28,9 @@ TyxaOLog::~TyxaOLog() {
 
 void TyxaOLog::begEntry(const int32_t tag) {
     const Time &now = TheClock.time();
-    // an unknown clock (never updated) cannot tell ticks apart: stamp every entry
-    if (now != theLastStamp || !now.known()) {
+    // a clock never updated is one tick, like any other: entries share its stamp
+    if (theStampDue || now != theLastStamp) {
+        theStampDue = false;
         theLastStamp = now;
         OLog::begEntry(lgTimeStamp); // the base's: a stamp needs no stamp
         TheOLogTimeStamp.store(*this);
@@ -59,7 +60,7 @@ void TyxaOLog::wakeUp(const Alarm &alarm) {
 
 void TyxaOLog::putHeader() {
     // a log opened later in the same clock tick still starts with a stamp
-    theLastStamp = Time();
+    theStampDue = true;
     putInt(TheMagic1);
     putInt(TheMagic2);
     putInt(0);

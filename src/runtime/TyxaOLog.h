@@ -57,7 +57,8 @@ protected:
     void putTrailer() override;
 
     Time thePeriod;    // unset until period() is called
-    Time theLastStamp; // the clock time of the last time stamp
+    Time theLastStamp;       // the clock time of the last time stamp
+    bool theStampDue = true; // the log has had no entry since its header
 };
 
 // Every source file that includes this header holds a use of TheOLog, so messages

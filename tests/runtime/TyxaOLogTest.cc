@@ -83,6 +83,30 @@ protected:
 
 } // namespace
 
+// The clock never goes back, so only a process that has not updated it yet
+// can show a log written before the first update.
+TEST(TyxaOLogUnsetClockTest, EntriesBeforeTheClockIsSetShareOneStamp) {
+    if (TheClock.time().known())
+        GTEST_SKIP() << "the clock was updated earlier in this process";
+    LogSink sink;
+    {
+        TyxaOLog log;
+        log.stream("u.log", sink.stream());
+        for (int i = 0; i < 2; ++i) {
+            log.begEntry(lgComment);
+            log.put("f", 1);
+            log.endEntry();
+        }
+        log.flush(log.size());
+    }
+    const std::vector<Entry> entries = entriesOf(sink.bytes());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].tag, 1);
+    EXPECT_EQ(entries[0].payload, stampPayload(Time(), 0, 0));
+    EXPECT_EQ(entries[1].tag, 2);
+    EXPECT_EQ(entries[2].tag, 2);
+}
+
 TEST(LogEntryTagTest, TagsAreTheWordsReadersLookFor) {
     // the word a writer puts: the log category above bit 16, the tag below
     struct Case {
