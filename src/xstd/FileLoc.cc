@@ -3,11 +3,12 @@
 #include <ostream>
 
 bool FileLoc::operator==(const FileLoc &loc) const {
-    return theName && theName == loc.theName && theLine == loc.theLine;
+    return theName.len() > 0 && theName == loc.theName && theLine == loc.theLine;
 }
 
 std::ostream &FileLoc::print(std::ostream &os) const {
-    if (theName)
+    // an empty name is no location either
+    if (theName.len() > 0)
         os << theName << ':' << theLine << ": ";
     return os;
 }

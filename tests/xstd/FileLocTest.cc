@@ -18,6 +18,7 @@ TEST(FileLocTest, PrintsTheMessagePrefix) {
     EXPECT_EQ("-:1: ", printed(FileLoc("-", 1)));
     EXPECT_EQ("", printed(FileLoc()));
     EXPECT_EQ("", printed(FileLoc(String(), 7)));
+    EXPECT_EQ("", printed(FileLoc(String(""), 7)));
 }
 
 TEST(FileLocTest, EqualNeedsANameAndTheSameLine) {
@@ -26,6 +27,7 @@ TEST(FileLocTest, EqualNeedsANameAndTheSameLine) {
     EXPECT_FALSE(a == FileLoc("a.wkx", 4));
     EXPECT_FALSE(a == FileLoc("b.wkx", 3));
     EXPECT_FALSE(FileLoc(String(), 3) == FileLoc(String(), 3));
+    EXPECT_FALSE(FileLoc(String(""), 3) == FileLoc(String(""), 3));
     EXPECT_TRUE(a != FileLoc("a.wkx", 4));
 }
 
