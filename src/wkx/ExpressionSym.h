@@ -45,9 +45,9 @@ template <class T>
 const T *ExpressionSym::View(const SynSym &arg, const String &type,
                              std::unique_ptr<SynSym> &spare) {
     if (arg.isA(type))
-        return dynamic_cast<const T *>(&arg);
+        return &arg.as<T>(type);
     spare = arg.clone(type);
-    return spare ? dynamic_cast<const T *>(spare.get()) : nullptr;
+    return spare ? &spare->as<T>(type) : nullptr;
 }
 
 #endif

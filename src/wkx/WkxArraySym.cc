@@ -72,9 +72,7 @@ void WkxArraySym::addItem(const SynSym &item) {
 
 bool WkxArraySym::append(const SynSym &item) {
     if (item.isA("Array")) {
-        const auto *const items = dynamic_cast<const WkxListSym *>(&item);
-        Assert(items);
-        if (addAll(*items))
+        if (addAll(item.as<WkxListSym>("Array")))
             return true;
         theProbs.count(count()); // the items addAll took back
         return false;

@@ -23,9 +23,7 @@ struct Fold {
 };
 
 const WkxNetAddrSym &addrItem(const SynSym &item) {
-    const auto *const addr = dynamic_cast<const WkxNetAddrSym *>(&item.cast("addr"));
-    Assert(addr);
-    return *addr;
+    return item.as<WkxNetAddrSym>("addr");
 }
 
 // buf is reused: a stream costs more to make than an item costs to print

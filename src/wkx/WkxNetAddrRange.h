@@ -90,16 +90,16 @@ private:
     bool parseImage(const String &image);
     // whether the printed text reads back as these very blocks
     bool printsFaithfully() const;
+    // parsed or merged into
+    bool hasImage() const;
     // expandable, with images that read as addresses
     bool addressable();
     void copyBlocks(const WkxNetAddrRange &other);
 
     Array<std::unique_ptr<WkxNetAddrBlock>> theBlocks; // in text order
-    bool hasImage() const;
-
-    mutable String theImage; // without interface and subnet; empty until parsed
-    String theIfName;        // empty when the text has none
-    int32_t theSubnet;       // 1..32, or -1
+    mutable String theImage;            // without interface and subnet; empty until parsed
+    String theIfName;                   // empty when the text has none
+    int32_t theSubnet;                  // 1..32, or -1
     mutable bool theImageStale = false; // merged since theImage was made
 };
 

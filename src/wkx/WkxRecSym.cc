@@ -18,24 +18,24 @@
 namespace {
 
 // The value of a declared member as its declared type, or null while unset.
-// Assignments convert to the declared type, so a value of another class is a
-// programming error.
-template <class Value> Value *memberValue(WkxRec *rec, const String &name) {
+// Assignments convert to the declared type, so a value that is no valueKind
+// (the getter's class) is a programming error.
+template <class Value>
+Value *memberValue(WkxRec *rec, const String &name, const char *const valueKind) {
     SymTblItem *member = nullptr;
     Assert(rec);
     Assert(rec->find(name, member));
     if (!member->sym())
         return nullptr;
-    auto *const value = dynamic_cast<Value *>(&member->sym()->cast(member->typeName()));
+    SynSym &declared = member->sym()->cast(member->typeName());
+    Value *const value = declared.isA(valueKind) ? &declared.as<Value>(valueKind) : nullptr;
     Assert(value);
     return value;
 }
 
 // Items of addr[] members are addresses whatever the array's class.
 NetAddr addrOf(const SynSym &item) {
-    const auto *const addr = dynamic_cast<const WkxNetAddrSym *>(&item.cast("addr"));
-    Assert(addr);
-    return addr->val();
+    return item.as<WkxNetAddrSym>("addr").val();
 }
 
 } // namespace
@@ -97,69 +97,69 @@ bool WkxRecSym::isEmpty() const {
 }
 
 bool WkxRecSym::getBool(const String &name, bool &out) const {
-    const BoolSym *const value = memberValue<BoolSym>(theRec.get(), name);
+    const BoolSym *const value = memberValue<BoolSym>(theRec.get(), name, "Bool");
     if (value)
         out = value->value();
     return value != nullptr;
 }
 
 bool WkxRecSym::getInt(const String &name, int &out) const {
-    const WkxIntSym *const value = memberValue<WkxIntSym>(theRec.get(), name);
+    const WkxIntSym *const value = memberValue<WkxIntSym>(theRec.get(), name, "Int");
     if (value)
         out = value->value();
     return value != nullptr;
 }
 
 bool WkxRecSym::getDouble(const String &name, double &out) const {
-    const NumSym *const value = memberValue<NumSym>(theRec.get(), name);
+    const NumSym *const value = memberValue<NumSym>(theRec.get(), name, "Num");
     if (value)
         out = value->value();
     return value != nullptr;
 }
 
 bool WkxRecSym::getSize(const String &name, BigSize &out) const {
-    const SizeSym *const value = memberValue<SizeSym>(theRec.get(), name);
+    const SizeSym *const value = memberValue<SizeSym>(theRec.get(), name, "Size");
     if (value)
         out = value->value();
     return value != nullptr;
 }
 
 bool WkxRecSym::getRate(const String &name, double &out) const {
-    const RateSym *const value = memberValue<RateSym>(theRec.get(), name);
+    const RateSym *const value = memberValue<RateSym>(theRec.get(), name, "Rate");
     if (value)
         out = value->perSec();
     return value != nullptr;
 }
 
 bool WkxRecSym::getBwidth(const String &name, double &out) const {
-    const BwidthSym *const value = memberValue<BwidthSym>(theRec.get(), name);
+    const BwidthSym *const value = memberValue<BwidthSym>(theRec.get(), name, "Bwidth");
     if (value)
         out = value->value();
     return value != nullptr;
 }
 
 Time WkxRecSym::getTime(const String &name) const {
-    const TimeSym *const value = memberValue<TimeSym>(theRec.get(), name);
+    const TimeSym *const value = memberValue<TimeSym>(theRec.get(), name, "Time");
     return value ? value->value() : Time();
 }
 
 String WkxRecSym::getString(const String &name) const {
-    const StringSym *const value = memberValue<StringSym>(theRec.get(), name);
+    const StringSym *const value = memberValue<StringSym>(theRec.get(), name, "String");
     return value ? value->value() : String();
 }
 
 RndDistr *WkxRecSym::getDistr(const String &name) const {
-    const DistrSym *const value = memberValue<DistrSym>(theRec.get(), name);
+    const DistrSym *const value = memberValue<DistrSym>(theRec.get(), name, "Distr");
     return value ? value->distr() : nullptr;
 }
 
 NetAddr WkxRecSym::getNetAddr(const String &name) const {
-    const WkxNetAddrSym *const value = memberValue<WkxNetAddrSym>(theRec.get(), name);
+    const WkxNetAddrSym *const value = memberValue<WkxNetAddrSym>(theRec.get(), name, "NetAddr");
     return value ? value->val() : NetAddr();
 }
 
 bool WkxRecSym::getNetAddrs(const String &name, Array<NetAddr> &out) const {
-    const WkxArraySym *const addrs = memberValue<WkxArraySym>(theRec.get(), name);
+    const WkxArraySym *const addrs = memberValue<WkxArraySym>(theRec.get(), name, "Array");
     if (!addrs)
         return false;
     for (int i = 0; i < addrs->count(); ++i)
@@ -168,6 +168,6 @@ bool WkxRecSym::getNetAddrs(const String &name, Array<NetAddr> &out) const {
 }
 
 WkxArraySym *WkxRecSym::getArraySym(const String &name) const {
-    WkxArraySym *const array = memberValue<WkxArraySym>(ownedRec(), name);
+    WkxArraySym *const array = memberValue<WkxArraySym>(ownedRec(), name, "Array");
     return array && array->count() > 0 ? array : nullptr;
 }

@@ -126,23 +126,18 @@ const bool TheRootMade = makeRoot();
 
 // a checked child of a reduction viewed as its class
 template <class T> const T &child(const SymPtr &sym, const char *type) {
-    const T *const view = dynamic_cast<const T *>(&sym->cast(type));
-    Assert(view);
-    return *view;
+    return sym->as<T>(type);
 }
 
 template <class T> T &mutableChild(const SymPtr &sym, const char *type) {
-    T *const view = dynamic_cast<T *>(&sym->cast(type));
-    Assert(view);
-    return *view;
+    return sym->as<T>(type);
 }
 
 // takes a checked child over from the parser, which would delete it
 template <class T> std::unique_ptr<T> takeChild(SymPtr &sym, const char *type) {
-    T *const view = dynamic_cast<T *>(&sym->cast(type));
-    Assert(view);
+    T &view = sym->as<T>(type);
     sym.release();
-    return std::unique_ptr<T>(view);
+    return std::unique_ptr<T>(&view);
 }
 
 const TokenSym &token(const SymPtr &sym) {
@@ -150,9 +145,7 @@ const TokenSym &token(const SymPtr &sym) {
 }
 
 const ExpressionSym &expression(const SynSym &sym) {
-    const auto *const view = dynamic_cast<const ExpressionSym *>(&sym.cast("Expression"));
-    Assert(view);
-    return *view;
+    return sym.as<ExpressionSym>("Expression");
 }
 
 const ExpressionSym &expression(const SymPtr &sym) {
@@ -170,16 +163,10 @@ SymPtr node(const char *type) {
     return std::make_unique<WkxNodeSym>(type);
 }
 
-template <class T> const T &viewAs(const SynSym &sym) {
-    const T *const view = dynamic_cast<const T *>(&sym);
-    Assert(view);
-    return *view;
-}
-
 // sym converted to type, viewed as T; conversions keep the class of the type
 template <class T> const T &converted(const SynSym &sym, const char *type, SymPtr &holder) {
     holder = WkxSemx::cast(sym, type);
-    return viewAs<T>(*holder);
+    return holder->as<T>(type);
 }
 
 double floatValue(const SynSym &sym) {
@@ -221,7 +208,7 @@ void dropAll(WkxSemx::Syms &syms) {
 
 // the item of a names array of a group assignment
 const TokenSym &nameAt(const WkxArraySym &names, const int idx) {
-    return viewAs<TokenSym>(names.item(idx)->cast("KnownCtxName"));
+    return names.item(idx)->as<TokenSym>("KnownCtxName");
 }
 
 void flatten(const WkxListSym &list, void (*keepEntry)(const SynSym &)) {
@@ -229,7 +216,7 @@ void flatten(const WkxListSym &list, void (*keepEntry)(const SynSym &)) {
         const SynSym *const entry = list.item(i);
         Assert(entry);
         if (entry->isA("List"))
-            flatten(viewAs<WkxListSym>(*entry), keepEntry);
+            flatten(entry->as<WkxListSym>("List"), keepEntry);
         else
             keepEntry(*entry);
     }
@@ -567,7 +554,7 @@ SymPtr WkxSemx::GroupAssignment(Rhs rhs) {
         return node("Assignment");
     }
 
-    const WkxArraySym &items = viewAs<WkxArraySym>(value);
+    const WkxArraySym &items = value.as<WkxArraySym>("Array");
     const int n = items.count();
     Array<int> order;
     for (int i = 0; i < n; ++i)
@@ -894,25 +881,24 @@ SymPtr WkxSemx::cloneOp(const SynSym &l, const TokenSym &, const SynSym &r) {
         cfgMessage(r.loc()) << "cloning factor must be an integer expression" << std::endl;
         conversionError(r, "int");
     }
-    const int factor = viewAs<WkxIntSym>(*factorSym).value();
+    const int factor = factorSym->as<WkxIntSym>("int").value();
     if (factor < 0) {
         cfgMessage(r.loc()) << "negative cloning factor (" << factor << ")";
         cfgExit();
     }
-    const int64_t each = l.isA("Array") ? viewAs<WkxArraySym>(l).count() : 1;
+    const int64_t each = l.isA("Array") ? l.as<WkxArraySym>("Array").count() : 1;
     if (static_cast<int64_t>(factor) * each > TheCloneLimit) {
         cfgMessage(r.loc()) << "cloning factor (" << factor << ") makes more than " << TheCloneLimit
                             << " items";
         cfgExit();
     }
-    SymPtr result = newArrayFor(l);
-    auto &array = dynamic_cast<WkxArraySym &>(*result);
+    std::unique_ptr<WkxArraySym> array = newArrayFor(l);
     for (int i = 0; i < factor; ++i)
-        array.add(l);
-    return result;
+        array->add(l);
+    return array;
 }
 
-SymPtr WkxSemx::newArrayFor(const SynSym &item) {
+std::unique_ptr<WkxArraySym> WkxSemx::newArrayFor(const SynSym &item) {
     if (item.isA("addr"))
         return std::make_unique<WkxNetAddrArraySym>();
     return std::make_unique<WkxArraySym>();
@@ -926,16 +912,16 @@ SymPtr WkxSemx::NewArray0(Rhs) {
 
 SymPtr WkxSemx::NewArrayFor1(Rhs rhs) {
     const ExpressionSym &item = expression(rhs[0]);
-    SymPtr array = newArrayFor(item);
-    dynamic_cast<WkxArraySym &>(*array).add(item);
+    std::unique_ptr<WkxArraySym> array = newArrayFor(item);
+    array->add(item);
     return array;
 }
 
 SymPtr WkxSemx::NewArrayFor1P(Rhs rhs) {
     const ExpressionSym &item = expression(rhs[0]);
     const double prob = floatValue(expression(rhs[2]));
-    SymPtr array = newArrayFor(item);
-    dynamic_cast<WkxArraySym &>(*array).add(item, prob);
+    std::unique_ptr<WkxArraySym> array = newArrayFor(item);
+    array->add(item, prob);
     return array;
 }
 
@@ -1011,7 +997,7 @@ SymPtr WkxSemx::FunctionCall(Rhs rhs) {
         checkArgType(call, 0, args, "Bench");
         SymPtr holder = cast(*args.item(0), "Bench");
         int count = 0;
-        const String error = dynamic_cast<BenchSym &>(*holder).clientHostCount(count);
+        const String error = holder->as<BenchSym>("Bench").clientHostCount(count);
         if (error.len() > 0) {
             cfgMessage(call.loc()) << "clientHostCount() failed: " << error;
             cfgExit();
@@ -1034,7 +1020,8 @@ SymPtr WkxSemx::FunctionCall(Rhs rhs) {
 SymPtr WkxSemx::intFunc(const TokenSym &, const WkxListSym &args) {
     const SynSym &arg = *args.item(0);
     if (arg.isA("float"))
-        return WkxIntSym::checkedNew("conversion to int", viewAs<NumSym>(arg).value(), arg.loc());
+        return WkxIntSym::checkedNew("conversion to int", arg.as<NumSym>("float").value(),
+                                     arg.loc());
     return cast(arg, "int");
 }
 
@@ -1046,7 +1033,7 @@ SymPtr WkxSemx::minMax(const TokenSym &call, const WkxListSym &args, const int s
     if (args.count() == 0)
         fail(call.loc(), "max() and min() functions need at least one argument");
     if (args.count() == 1 && args.item(0)->isA("List"))
-        return minMax(call, viewAs<WkxListSym>(*args.item(0)), sign);
+        return minMax(call, args.item(0)->as<WkxListSym>("List"), sign);
 
     Array<double> nums;
     numArgs(call.spelling(), args, nums);
@@ -1065,8 +1052,8 @@ SymPtr WkxSemx::agentAddrsFunc(const TokenSym &call, const WkxListSym &args) {
     checkArgType(call, 1, args, "Bench");
     SymPtr schemeHolder = cast(*args.item(0), "AddrScheme");
     SymPtr benchHolder = cast(*args.item(1), "Bench");
-    auto &scheme = dynamic_cast<AddrSchemeSym &>(*schemeHolder);
-    auto &bench = dynamic_cast<BenchSym &>(*benchHolder);
+    auto &scheme = schemeHolder->as<AddrSchemeSym>("AddrScheme");
+    auto &bench = benchHolder->as<BenchSym>("Bench");
 
     const String &name = call.spelling();
     AddrSchemeSym::Addrs addrs;
@@ -1167,12 +1154,12 @@ void WkxSemx::numArgs(const String &name, const WkxListSym &args, Array<double> 
         const SynSym *const arg = args.item(i);
         Assert(arg);
         if (const SymPtr f = arg->clone("float")) {
-            nums.append(viewAs<NumSym>(*f).value());
+            nums.append(f->as<NumSym>("float").value());
         } else if (const SymPtr t = arg->clone("time")) {
-            const Time &time = viewAs<TimeSym>(*t).value();
+            const Time &time = t->as<TimeSym>("time").value();
             nums.append(time.tv_sec + time.tv_usec * 0.000001);
         } else if (const SymPtr s = arg->clone("size")) {
-            nums.append(viewAs<SizeSym>(*s).value().byted());
+            nums.append(s->as<SizeSym>("size").value().byted());
         } else {
             cfgMessage(arg->loc()) << "invalid type `" << arg->type() << "' for argument #"
                                    << (i + 1) << " in `" << name << "'";
@@ -1192,7 +1179,7 @@ void WkxSemx::intArgs(const String &name, const WkxListSym &args, Array<int> &in
                                    << (i + 1) << " in `" << name << "'; integer expected";
             cfgExit();
         }
-        ints.append(viewAs<WkxIntSym>(*n).value());
+        ints.append(n->as<WkxIntSym>("int").value());
     }
 }
 
@@ -1230,7 +1217,7 @@ void WkxSemx::use(const TokenSym &call, const WkxListSym &args) {
         const SynSym *const entry = args.item(i);
         Assert(entry);
         if (entry->isA("List")) {
-            use(call, viewAs<WkxListSym>(*entry));
+            use(call, entry->as<WkxListSym>("List"));
         } else if (SymPtr agent = entry->clone("Agent")) {
             TheAgents.append(std::move(agent));
         } else if (SymPtr pipe = entry->clone("NetPipe")) {

@@ -15,6 +15,7 @@ class ExpressionSym;
 class SymTblItem;
 class TokenSym;
 class WkxCtx;
+class WkxArraySym;
 class WkxListSym;
 
 // There is no tree walk: every reduction checks its children, declares,
@@ -138,7 +139,7 @@ public:
     // helpers of the expressions and calls
     static SymPtr cloneOp(const SynSym &l, const TokenSym &op, const SynSym &r);
     // an addr[] for an address, else an array without item type
-    static SymPtr newArrayFor(const SynSym &item);
+    static std::unique_ptr<WkxArraySym> newArrayFor(const SynSym &item);
     static SymPtr intFunc(const TokenSym &call, const WkxListSym &args);
     static SymPtr toFloat(const SynSym &sym);
     [[noreturn]] static void conversionError(const SynSym &sym, const String &type);

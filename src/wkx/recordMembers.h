@@ -26,9 +26,7 @@ template <class Rec> std::unique_ptr<SynSym> copyRecord(const Rec &record, const
 template <class Sym> Sym *symAs(SynSym *sym, const String &type) {
     if (!sym)
         return nullptr;
-    Sym *const view = dynamic_cast<Sym *>(&sym->cast(type));
-    Assert(view);
-    return view;
+    return &sym->as<Sym>(type);
 }
 
 // The value of a member as its declared type, or null while it is unset.
