@@ -20,13 +20,9 @@ std::unique_ptr<SynSym> AddrMapSym::dupe(const String &type) const {
 }
 
 bool AddrMapSym::addresses(Array<NetAddr> &addrs) const {
-    SymTblItem *ai = nullptr;
-    Assert(ownedRec()->find("addresses", ai));
     return getNetAddrs("addresses", addrs);
 }
 
 bool AddrMapSym::names(Array<NetAddr> &addrs) const {
-    SymTblItem *ni = nullptr;
-    Assert(ownedRec()->find("names", ni));
     return getNetAddrs("names", addrs);
 }

@@ -34,8 +34,6 @@ std::unique_ptr<SynSym> AgentSym::dupe(const String &type) const {
 }
 
 String AgentSym::kind() const {
-    SymTblItem *ki = nullptr;
-    Assert(ownedRec()->find("kind", ki));
     return getString("kind");
 }
 
@@ -53,20 +51,14 @@ SocketSym *AgentSym::socket() const {
 }
 
 RndDistr *AgentSym::xactThink() const {
-    SymTblItem *xi = nullptr;
-    Assert(ownedRec()->find("xact_think", xi));
     return getDistr("xact_think");
 }
 
 RndDistr *AgentSym::pconnUseLmt() const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("pconn_use_lmt", pi));
     return getDistr("pconn_use_lmt");
 }
 
 Time AgentSym::idlePconnTout() const {
-    SymTblItem *ii = nullptr;
-    Assert(ownedRec()->find("idle_pconn_tout", ii));
     return getTime("idle_pconn_tout");
 }
 

@@ -24,8 +24,6 @@ std::unique_ptr<SynSym> BenchSideSym::dupe(const String &type) const {
 }
 
 WkxArraySym *BenchSideSym::hosts() const {
-    SymTblItem *hi = nullptr;
-    Assert(ownedRec()->find("hosts", hi));
     return getArraySym("hosts");
 }
 
@@ -39,20 +37,14 @@ bool BenchSideSym::hostAddrs(Array<NetAddr> &addrs) const {
 }
 
 bool BenchSideSym::maxHostLoad(double &load) const {
-    SymTblItem *li = nullptr;
-    Assert(ownedRec()->find("max_host_load", li));
     return getRate("max_host_load", load);
 }
 
 bool BenchSideSym::maxAgentLoad(double &load) const {
-    SymTblItem *li = nullptr;
-    Assert(ownedRec()->find("max_agent_load", li));
     return getRate("max_agent_load", load);
 }
 
 NetAddr BenchSideSym::addrMask() const {
-    SymTblItem *mi = nullptr;
-    Assert(ownedRec()->find("addr_mask", mi));
     return getNetAddr("addr_mask");
 }
 

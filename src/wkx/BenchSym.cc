@@ -26,8 +26,6 @@ std::unique_ptr<SynSym> BenchSym::dupe(const String &type) const {
 }
 
 bool BenchSym::peakReqRate(double &rate) const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("peak_req_rate", pi));
     return getRate("peak_req_rate", rate);
 }
 

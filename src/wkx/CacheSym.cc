@@ -20,13 +20,9 @@ std::unique_ptr<SynSym> CacheSym::dupe(const String &type) const {
 }
 
 bool CacheSym::capacity(BigSize &cap) const {
-    SymTblItem *ci = nullptr;
-    Assert(ownedRec()->find("capacity", ci));
     return getSize("capacity", cap);
 }
 
 bool CacheSym::icpPort(int &port) const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("icp_port", pi));
     return getInt("icp_port", port);
 }

@@ -33,8 +33,6 @@ std::unique_ptr<SynSym> ContentSym::dupe(const String &type) const {
 }
 
 String ContentSym::kind() const {
-    SymTblItem *ki = nullptr;
-    Assert(ownedRec()->find("kind", ki));
     return getString("kind");
 }
 
@@ -45,8 +43,6 @@ MimeSym *ContentSym::mime() const {
 }
 
 RndDistr *ContentSym::size() const {
-    SymTblItem *si = nullptr;
-    Assert(ownedRec()->find("size", si));
     return getDistr("size");
 }
 
@@ -58,8 +54,6 @@ ObjLifeCycleSym *ContentSym::objLifeCycle() const {
 }
 
 bool ContentSym::cachable(double &prob) const {
-    SymTblItem *ci = nullptr;
-    Assert(ownedRec()->find("cachable", ci));
     return getDouble("cachable", prob);
 }
 
@@ -71,8 +65,6 @@ bool ContentSym::hasMayContain() const {
 
 bool ContentSym::mayContain(Array<ContentSym *> &contents, std::unique_ptr<RndDistr> &selector,
                             Array<double> &probs) const {
-    SymTblItem *mci = nullptr;
-    Assert(ownedRec()->find("may_contain", mci));
     // a selector needs at least one item to choose
     WkxArraySym *const items = getArraySym("may_contain");
     if (!items)
@@ -85,37 +77,25 @@ bool ContentSym::mayContain(Array<ContentSym *> &contents, std::unique_ptr<RndDi
 }
 
 RndDistr *ContentSym::embedObjCnt() const {
-    SymTblItem *ei = nullptr;
-    Assert(ownedRec()->find("embedded_obj_cnt", ei));
     return getDistr("embedded_obj_cnt");
 }
 
 bool ContentSym::choiceSpace(int &space) const {
-    SymTblItem *ci = nullptr;
-    Assert(ownedRec()->find("choice_space", ci));
     return getInt("choice_space", space);
 }
 
 String ContentSym::contentDb() const {
-    SymTblItem *ci = nullptr;
-    Assert(ownedRec()->find("content_db", ci));
     return getString("content_db");
 }
 
 String ContentSym::injectDb() const {
-    SymTblItem *ii = nullptr;
-    Assert(ownedRec()->find("inject_db", ii));
     return getString("inject_db");
 }
 
 bool ContentSym::infectProb(double &prob) const {
-    SymTblItem *ii = nullptr;
-    Assert(ownedRec()->find("infect_prob", ii));
     return getDouble("infect_prob", prob);
 }
 
 RndDistr *ContentSym::injectGap() const {
-    SymTblItem *gi = nullptr;
-    Assert(ownedRec()->find("inject_gap", gi));
     return getDistr("inject_gap");
 }

@@ -20,13 +20,9 @@ std::unique_ptr<SynSym> DnsResolverSym::dupe(const String &type) const {
 }
 
 bool DnsResolverSym::servers(Array<NetAddr> &addrs) const {
-    SymTblItem *si = nullptr;
-    Assert(ownedRec()->find("servers", si));
     return getNetAddrs("servers", addrs);
 }
 
 Time DnsResolverSym::timeout() const {
-    SymTblItem *ti = nullptr;
-    Assert(ownedRec()->find("timeout", ti));
     return getTime("timeout");
 }

@@ -24,26 +24,18 @@ std::unique_ptr<SynSym> GoalSym::dupe(const String &type) const {
 }
 
 Time GoalSym::duration() const {
-    SymTblItem *di = nullptr;
-    Assert(ownedRec()->find("duration", di));
     return getTime("duration");
 }
 
 bool GoalSym::xactions(int &count) const {
-    SymTblItem *xi = nullptr;
-    Assert(ownedRec()->find("xactions", xi));
     return getInt("xactions", count);
 }
 
 bool GoalSym::fillSize(BigSize &size) const {
-    SymTblItem *fi = nullptr;
-    Assert(ownedRec()->find("fill_size", fi));
     return getSize("fill_size", size);
 }
 
 bool GoalSym::errors(double &ratio, int &count) const {
-    SymTblItem *ei = nullptr;
-    Assert(ownedRec()->find("errors", ei));
     double value = 0;
     if (!getDouble("errors", value))
         return false;

@@ -21,15 +21,11 @@ std::unique_ptr<SynSym> HostsBasedSym::dupe(const String &type) const {
 }
 
 int HostsBasedSym::hostCount() const {
-    SymTblItem *ai = nullptr;
-    Assert(ownedRec()->find("addresses", ai));
     const WkxArraySym *const a = getArraySym("addresses");
     return a ? a->count() : 0;
 }
 
 WkxNetAddrSym *HostsBasedSym::host(const int idx) const {
-    SymTblItem *ai = nullptr;
-    Assert(ownedRec()->find("addresses", ai));
     const WkxArraySym *const a = getArraySym("addresses");
     if (!a)
         return nullptr;
@@ -39,8 +35,6 @@ WkxNetAddrSym *HostsBasedSym::host(const int idx) const {
 }
 
 bool HostsBasedSym::addresses(Array<WkxNetAddrSym *> &addrs) const {
-    SymTblItem *ai = nullptr;
-    Assert(ownedRec()->find("addresses", ai));
     const WkxArraySym *const a = getArraySym("addresses");
     if (!a)
         return false;

@@ -23,20 +23,14 @@ std::unique_ptr<SynSym> MimeSym::dupe(const String &type) const {
 }
 
 String MimeSym::mimeType() const {
-    SymTblItem *ti = nullptr;
-    Assert(ownedRec()->find("type", ti));
     return getString("type");
 }
 
 bool MimeSym::extensions(Array<String> &exts, std::unique_ptr<RndDistr> &selector) const {
-    SymTblItem *ei = nullptr;
-    Assert(ownedRec()->find("extensions", ei));
     return texts("extensions", "mime-extensions", exts, selector);
 }
 
 bool MimeSym::prefixes(Array<String> &pfxs, std::unique_ptr<RndDistr> &selector) const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("prefixes", pi));
     return texts("prefixes", "mime-prefixes", pfxs, selector);
 }
 

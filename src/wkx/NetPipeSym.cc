@@ -30,20 +30,14 @@ std::unique_ptr<SynSym> NetPipeSym::dupe(const String &type) const {
 }
 
 String NetPipeSym::kind() const {
-    SymTblItem *ki = nullptr;
-    Assert(ownedRec()->find("kind", ki));
     return getString("kind");
 }
 
 RndDistr *NetPipeSym::packetDelay() const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("packet_delay", pi));
     return getDistr("packet_delay");
 }
 
 bool NetPipeSym::bandwidth(int &bps) const {
-    SymTblItem *bi = nullptr;
-    Assert(ownedRec()->find("bandwidth", bi));
     double bytes = 0;
     if (!getBwidth("bandwidth", bytes))
         return false;
@@ -58,20 +52,14 @@ bool NetPipeSym::bandwidth(int &bps) const {
 }
 
 bool NetPipeSym::packetLoss(double &prob) const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("packet_loss", pi));
     return getDouble("packet_loss", prob);
 }
 
 bool NetPipeSym::queuePacketSize(int &size) const {
-    SymTblItem *qi = nullptr;
-    Assert(ownedRec()->find("queue_packet_size", qi));
     return getInt("queue_packet_size", size);
 }
 
 bool NetPipeSym::queueByteSize(int &size) const {
-    SymTblItem *qi = nullptr;
-    Assert(ownedRec()->find("queue_byte_size", qi));
     BigSize bytes;
     if (!getSize("queue_byte_size", bytes))
         return false;
@@ -84,16 +72,12 @@ bool NetPipeSym::queueByteSize(int &size) const {
 }
 
 bool NetPipeSym::outgoing() const {
-    SymTblItem *oi = nullptr;
-    Assert(ownedRec()->find("outgoing", oi));
     bool out = true;
     getBool("outgoing", out);
     return out;
 }
 
 bool NetPipeSym::incoming() const {
-    SymTblItem *oi = nullptr;
-    Assert(ownedRec()->find("outgoing", oi));
     bool out = false;
     return !getBool("outgoing", out) || !out;
 }

@@ -25,33 +25,23 @@ std::unique_ptr<SynSym> ObjLifeCycleSym::dupe(const String &type) const {
 }
 
 RndDistr *ObjLifeCycleSym::birthday() const {
-    SymTblItem *bi = nullptr;
-    Assert(ownedRec()->find("birthday", bi));
     return getDistr("birthday");
 }
 
 RndDistr *ObjLifeCycleSym::length() const {
-    SymTblItem *li = nullptr;
-    Assert(ownedRec()->find("length", li));
     return getDistr("length");
 }
 
 bool ObjLifeCycleSym::variance(double &var) const {
-    SymTblItem *vi = nullptr;
-    Assert(ownedRec()->find("variance", vi));
     return getDouble("variance", var);
 }
 
 bool ObjLifeCycleSym::withLmt(double &prob) const {
-    SymTblItem *wi = nullptr;
-    Assert(ownedRec()->find("with_lmt", wi));
     return getDouble("with_lmt", prob);
 }
 
 bool ObjLifeCycleSym::expires(Array<RndDistr *> &distrs, std::unique_ptr<RndDistr> &selector,
                               Array<const QualifSym *> &qualifs) const {
-    SymTblItem *ei = nullptr;
-    Assert(ownedRec()->find("expires", ei));
     // a selector needs at least one item to choose
     WkxArraySym *const items = getArraySym("expires");
     if (!items)

@@ -35,8 +35,6 @@ std::unique_ptr<SynSym> PhaseSym::dupe(const String &type) const {
 }
 
 String PhaseSym::name() const {
-    SymTblItem *ni = nullptr;
-    Assert(ownedRec()->find("name", ni));
     return getString("name");
 }
 
@@ -60,56 +58,38 @@ RptmstatSym *PhaseSym::rptmstat() const {
 }
 
 bool PhaseSym::recurFactorBeg(double &factor) const {
-    SymTblItem *fi = nullptr;
-    Assert(ownedRec()->find("recur_factor_beg", fi));
     return getDouble("recur_factor_beg", factor);
 }
 
 bool PhaseSym::recurFactorEnd(double &factor) const {
-    SymTblItem *fi = nullptr;
-    Assert(ownedRec()->find("recur_factor_end", fi));
     return getDouble("recur_factor_end", factor);
 }
 
 bool PhaseSym::loadFactorBeg(double &factor) const {
-    SymTblItem *fi = nullptr;
-    Assert(ownedRec()->find("load_factor_beg", fi));
     return getDouble("load_factor_beg", factor);
 }
 
 bool PhaseSym::loadFactorEnd(double &factor) const {
-    SymTblItem *fi = nullptr;
-    Assert(ownedRec()->find("load_factor_end", fi));
     return getDouble("load_factor_end", factor);
 }
 
 bool PhaseSym::specialMsgFactorBeg(double &factor) const {
-    SymTblItem *fi = nullptr;
-    Assert(ownedRec()->find("special_msg_factor_beg", fi));
     return getDouble("special_msg_factor_beg", factor);
 }
 
 bool PhaseSym::specialMsgFactorEnd(double &factor) const {
-    SymTblItem *fi = nullptr;
-    Assert(ownedRec()->find("special_msg_factor_end", fi));
     return getDouble("special_msg_factor_end", factor);
 }
 
 bool PhaseSym::logStats(bool &on) const {
-    SymTblItem *li = nullptr;
-    Assert(ownedRec()->find("log_stats", li));
     return getBool("log_stats", on);
 }
 
 bool PhaseSym::waitWssFreeze(bool &on) const {
-    SymTblItem *wi = nullptr;
-    Assert(ownedRec()->find("wait_wss_freeze", wi));
     return getBool("wait_wss_freeze", on);
 }
 
 bool PhaseSym::statsSamples(Array<StatsSampleSym *> &samples) const {
-    SymTblItem *si = nullptr;
-    Assert(ownedRec()->find("stats_samples", si));
     WkxArraySym *const items = getArraySym("stats_samples");
     if (!items)
         return false;

@@ -29,13 +29,9 @@ const PopDistr *PopModelSym::popDistr() const {
 }
 
 bool PopModelSym::hotSetFrac(double &frac) const {
-    SymTblItem *fi = nullptr;
-    Assert(ownedRec()->find("hot_set_frac", fi));
     return getDouble("hot_set_frac", frac);
 }
 
 bool PopModelSym::hotSetProb(double &prob) const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("hot_set_prob", pi));
     return getDouble("hot_set_prob", prob);
 }

@@ -56,14 +56,10 @@ std::unique_ptr<SynSym> RobotSym::dupe(const String &type) const {
 }
 
 bool RobotSym::origins(Array<NetAddr> &addrs) const {
-    SymTblItem *oi = nullptr;
-    Assert(ownedRec()->find("origins", oi));
     return getNetAddrs("origins", addrs);
 }
 
 bool RobotSym::originsSelector(Array<NetAddr> &addrs, std::unique_ptr<RndDistr> &selector) const {
-    SymTblItem *oi = nullptr;
-    Assert(ownedRec()->find("origins", oi));
     // a selector needs at least one item to choose
     WkxArraySym *const items = getArraySym("origins");
     if (!items)
@@ -74,20 +70,14 @@ bool RobotSym::originsSelector(Array<NetAddr> &addrs, std::unique_ptr<RndDistr> 
 }
 
 Time RobotSym::launchWin() const {
-    SymTblItem *li = nullptr;
-    Assert(ownedRec()->find("launch_win", li));
     return getTime("launch_win");
 }
 
 bool RobotSym::reqRate(double &rate) const {
-    SymTblItem *ri = nullptr;
-    Assert(ownedRec()->find("req_rate", ri));
     return getRate("req_rate", rate);
 }
 
 bool RobotSym::reqInterArrival(RndDistr *&distr) const {
-    SymTblItem *ii = nullptr;
-    Assert(ownedRec()->find("req_inter_arrival", ii));
     RndDistr *const d = getDistr("req_inter_arrival");
     double rate = 0;
     const bool rateSet = reqRate(rate);
@@ -118,26 +108,18 @@ bool RobotSym::reqInterArrival(RndDistr *&distr) const {
 }
 
 bool RobotSym::publicInterest(double &share) const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("public_interest", pi));
     return getDouble("public_interest", share);
 }
 
 bool RobotSym::recurrence(double &prob) const {
-    SymTblItem *ri = nullptr;
-    Assert(ownedRec()->find("recurrence", ri));
     return getDouble("recurrence", prob);
 }
 
 bool RobotSym::embedRecur(double &prob) const {
-    SymTblItem *ei = nullptr;
-    Assert(ownedRec()->find("embed_recur", ei));
     return getDouble("embed_recur", prob);
 }
 
 bool RobotSym::minimizeNewConn(double &prob) const {
-    SymTblItem *mi = nullptr;
-    Assert(ownedRec()->find("minimize_new_conn", mi));
     return getDouble("minimize_new_conn", prob);
 }
 
@@ -146,44 +128,30 @@ std::unique_ptr<RndDistr> RobotSym::reqTypes(const Array<String> &names) const {
 }
 
 bool RobotSym::privCacheCap(int &cap) const {
-    SymTblItem *ci = nullptr;
-    Assert(ownedRec()->find("private_cache_cap", ci));
     return getInt("private_cache_cap", cap);
 }
 
 bool RobotSym::openConnLimit(int &lmt) const {
-    SymTblItem *oi = nullptr;
-    Assert(ownedRec()->find("open_conn_lmt", oi));
     return getInt("open_conn_lmt", lmt);
 }
 
 bool RobotSym::waitXactLimit(int &lmt) const {
-    SymTblItem *wi = nullptr;
-    Assert(ownedRec()->find("wait_xact_lmt", wi));
     return getInt("wait_xact_lmt", lmt);
 }
 
 bool RobotSym::icpPort(int &port) const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("icp_port", pi));
     return getInt("icp_port", port);
 }
 
 bool RobotSym::uniqueUrls(bool &on) const {
-    SymTblItem *ui = nullptr;
-    Assert(ownedRec()->find("unique_urls", ui));
     return getBool("unique_urls", on);
 }
 
 NetAddr RobotSym::peerHttp() const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("peer_http", pi));
     return getNetAddr("peer_http");
 }
 
 NetAddr RobotSym::peerIcp() const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("peer_icp", pi));
     return getNetAddr("peer_icp");
 }
 

@@ -22,26 +22,18 @@ std::unique_ptr<SynSym> RptmstatSym::dupe(const String &type) const {
 }
 
 Time RptmstatSym::sampleDur() const {
-    SymTblItem *si = nullptr;
-    Assert(ownedRec()->find("sample_dur", si));
     return getTime("sample_dur");
 }
 
 bool RptmstatSym::loadDelta(double &delta) const {
-    SymTblItem *li = nullptr;
-    Assert(ownedRec()->find("load_delta", li));
     return getDouble("load_delta", delta);
 }
 
 Time RptmstatSym::rptmMin() const {
-    SymTblItem *mi = nullptr;
-    Assert(ownedRec()->find("rptm_min", mi));
     return getTime("rptm_min");
 }
 
 Time RptmstatSym::rptmMax() const {
-    SymTblItem *mi = nullptr;
-    Assert(ownedRec()->find("rptm_max", mi));
     return getTime("rptm_max");
 }
 

@@ -33,14 +33,10 @@ std::unique_ptr<SynSym> ServerSym::dupe(const String &type) const {
 }
 
 bool ServerSym::acceptLmt(int &lmt) const {
-    SymTblItem *ai = nullptr;
-    Assert(ownedRec()->find("accept_lmt", ai));
     return getInt("accept_lmt", lmt);
 }
 
 bool ServerSym::contents(Array<ContentSym *> &kinds, Array<double> &probs) const {
-    SymTblItem *ci = nullptr;
-    Assert(ownedRec()->find("contents", ci));
     WkxArraySym *const items = getArraySym("contents");
     if (!items)
         return false;
@@ -52,8 +48,6 @@ bool ServerSym::contents(Array<ContentSym *> &kinds, Array<double> &probs) const
 bool ServerSym::directAccess(Array<ContentSym *> &kinds, Array<double> &probs) const {
     SymTblItem *di = nullptr;
     Assert(ownedRec()->find("direct_access", di));
-    SymTblItem *ci = nullptr;
-    Assert(ownedRec()->find("contents", ci));
     // a set direct_access holds even when empty: the server then has no kind
     // to access directly, which its program reports
     WkxArraySym *const direct = memberValue<WkxArraySym>(*di);

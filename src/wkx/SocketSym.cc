@@ -22,7 +22,7 @@ std::unique_ptr<SynSym> SocketSym::dupe(const String &type) const {
 
 bool SocketSym::lingerTout(Time &tout) const {
     SymTblItem *li = nullptr;
-    Assert(ownedRec()->find("linger_tout", li));
+    Assert(theRec->find("linger_tout", li));
     // any time value may be configured, even one that looks unset
     if (!li->sym())
         return false;
@@ -31,7 +31,5 @@ bool SocketSym::lingerTout(Time &tout) const {
 }
 
 bool SocketSym::nagle(bool &on) const {
-    SymTblItem *ni = nullptr;
-    Assert(ownedRec()->find("nagle", ni));
     return getBool("nagle", on);
 }

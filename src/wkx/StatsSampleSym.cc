@@ -21,19 +21,13 @@ std::unique_ptr<SynSym> StatsSampleSym::dupe(const String &type) const {
 }
 
 String StatsSampleSym::name() const {
-    SymTblItem *ni = nullptr;
-    Assert(ownedRec()->find("name", ni));
     return getString("name");
 }
 
 Time StatsSampleSym::start() const {
-    SymTblItem *si = nullptr;
-    Assert(ownedRec()->find("start", si));
     return getTime("start");
 }
 
 bool StatsSampleSym::capacity(int &cap) const {
-    SymTblItem *ci = nullptr;
-    Assert(ownedRec()->find("capacity", ci));
     return getInt("capacity", cap);
 }
