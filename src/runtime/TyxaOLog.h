@@ -56,7 +56,7 @@ protected:
     void putHeader() override;
     void putTrailer() override;
 
-    Time thePeriod;    // unset until period() is called
+    Time thePeriod;          // unset until period() is called
     Time theLastStamp;       // the clock time of the last time stamp
     bool theStampDue = true; // the log has had no entry since its header
 };
