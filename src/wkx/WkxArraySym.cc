@@ -157,12 +157,16 @@ void WkxArraySym::normProbs(Array<double> &out) const {
     }
 }
 
-void WkxArraySym::warnProbs() {
+bool WkxArraySym::warningDue() const {
     if (theWarned || !count())
+        return false;
+    return sumProbs() <= 0.99 && !theUnsetCount;
+}
+
+void WkxArraySym::warnProbs() {
+    if (!warningDue())
         return;
     const double sum = sumProbs();
-    if (sum > 0.99 || theUnsetCount)
-        return;
     // before printing, which must not warn again
     theWarned = true;
     print(cfgMessage(loc()), "") << std::endl;

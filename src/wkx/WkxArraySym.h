@@ -47,6 +47,9 @@ public:
     void probs(Array<double> &out);
     // whether the normalised shares differ
     bool hasUnequalProbs();
+    // the shares fall short of 100% without items that take the rest, and the
+    // warning about that has not been given
+    bool warningDue() const;
     // a distribution of item indexes, weighted by the shares
     std::unique_ptr<RndDistr> makeSelector(const String &name);
     // how many of n values each item receives in a group assignment:

@@ -52,10 +52,23 @@ bool WkxRecSym::isA(const String &type) const {
 }
 
 std::ostream &WkxRecSym::print(std::ostream &os, const String &prefix) const {
+    // every copy warns about the shares of its own arrays, as copies that
+    // shared nothing did
+    if (theRec && theRec.use_count() > 1 && arrayWarningDue())
+        unshared();
     os << '{' << std::endl;
     if (theRec)
         theRec->print(os, prefix + "    ");
     return os << prefix << '}';
+}
+
+bool WkxRecSym::arrayWarningDue() const {
+    for (int i = 0; i < theRec->count(); ++i) {
+        const SynSym *const value = theRec->value(i)->sym();
+        if (value && value->isA("Array") && value->as<WkxArraySym>("Array").warningDue())
+            return true;
+    }
+    return false;
 }
 
 std::unique_ptr<SynSym> WkxRecSym::dupe(const String &type) const {

@@ -71,6 +71,7 @@ protected:
 
 private:
     WkxRec *unshared() const;
+    bool arrayWarningDue() const;
 
     mutable bool theMembersHandedOut = false;
 };

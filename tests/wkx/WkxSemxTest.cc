@@ -191,6 +191,21 @@ TEST_F(SemxTest, RangeOfAHundredThousandAddressesParsesAndPrints) {
     EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail);
 }
 
+// Copies share their members, yet each warns about its own address shares once.
+TEST_F(SemxTest, EveryCopyWarnsAboutItsSharesOnce) {
+    Parsed parsed("Robot R = { origins = ['10.0.0.1':10%, '10.0.0.2':10%]; };\n"
+                  "Robot[] c = R ** 3;\n");
+    testing::internal::CaptureStderr();
+    parsed.root();
+    parsed.root();
+    const std::string err = testing::internal::GetCapturedStderr();
+    int warnings = 0;
+    for (size_t pos = err.find("add up to"); pos != std::string::npos;
+         pos = err.find("add up to", pos + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 4) << err;
+}
+
 // a folded range whose text would read as other addresses
 TEST_F(SemxTest, RangeWithLiteralDashesPrintsItsItems) {
     EXPECT_EQ(wkxtest::ValueOf("addr[]", "'.0-11-10-2'"),
