@@ -62,11 +62,29 @@ std::ostream &WkxRecSym::print(std::ostream &os, const String &prefix) const {
     return os << prefix << '}';
 }
 
+// at any depth: records and arrays inside copies are shared too
 bool WkxRecSym::arrayWarningDue() const {
+    if (!theRec)
+        return false;
     for (int i = 0; i < theRec->count(); ++i) {
         const SynSym *const value = theRec->value(i)->sym();
-        if (value && value->isA("Array") && value->as<WkxArraySym>("Array").warningDue())
+        if (!value)
+            continue;
+        if (value->isA("Rec") && value->as<WkxRecSym>("Rec").arrayWarningDue())
             return true;
+        if (!value->isA("Array"))
+            continue;
+        const WkxArraySym &array = value->as<WkxArraySym>("Array");
+        if (array.warningDue())
+            return true;
+        // addresses, the longest arrays, hold no arrays
+        if (array.itemType() == "addr")
+            continue;
+        for (int k = 0; k < array.count(); ++k) {
+            const SynSym *const item = array.item(k);
+            if (item->isA("Rec") && item->as<WkxRecSym>("Rec").arrayWarningDue())
+                return true;
+        }
     }
     return false;
 }

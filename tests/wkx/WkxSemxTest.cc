@@ -193,17 +193,31 @@ TEST_F(SemxTest, RangeOfAHundredThousandAddressesParsesAndPrints) {
 
 // Copies share their members, yet each warns about its own address shares once.
 TEST_F(SemxTest, EveryCopyWarnsAboutItsSharesOnce) {
-    Parsed parsed("Robot R = { origins = ['10.0.0.1':10%, '10.0.0.2':10%]; };\n"
-                  "Robot[] c = R ** 3;\n");
-    testing::internal::CaptureStderr();
-    parsed.root();
-    parsed.root();
-    const std::string err = testing::internal::GetCapturedStderr();
-    int warnings = 0;
-    for (size_t pos = err.find("add up to"); pos != std::string::npos;
-         pos = err.find("add up to", pos + 1))
-        ++warnings;
-    EXPECT_EQ(warnings, 4) << err;
+    const struct {
+        const char *text;
+        int warnings;
+    } cases[] = {
+        {"Robot R = { origins = ['10.0.0.1':10%, '10.0.0.2':10%]; };\n"
+         "Robot[] c = R ** 3;\n",
+         4},
+        // an array in a record member, and copies of a copy that was written
+        {"Robot R = { dns_resolver = { servers = ['10.0.0.1':10%, '10.0.0.2':10%]; }; };\n"
+         "Robot C = R; C.kind = \"x\"; Robot[] c = [R, C] ** 2;\n",
+         6},
+    };
+    for (const auto &c : cases) {
+        WkxSemx::Reset();
+        Parsed parsed(c.text);
+        testing::internal::CaptureStderr();
+        parsed.root();
+        parsed.root();
+        const std::string err = testing::internal::GetCapturedStderr();
+        int warnings = 0;
+        for (size_t pos = err.find("add up to"); pos != std::string::npos;
+             pos = err.find("add up to", pos + 1))
+            ++warnings;
+        EXPECT_EQ(warnings, c.warnings) << c.text << err;
+    }
 }
 
 // a folded range whose text would read as other addresses
