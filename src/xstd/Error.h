@@ -16,9 +16,9 @@ public:
     // registers a custom error text
     static Error Add(const char *str);
 
-    Error(int aNo = 0) : theNo(aNo) {}
+    constexpr Error(int aNo = 0) : theNo(aNo) {}
 
-    int no() const { return theNo; }
+    constexpr int no() const { return theNo; }
     bool custom() const { return theNo > 0x0FFFFFFF; }
     explicit operator bool() const { return theNo != 0; }
 

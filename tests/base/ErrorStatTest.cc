@@ -116,6 +116,17 @@ TEST_F(ErrorRecTest, MergeThresholdSaturatesInsteadOfOverflowing) {
     EXPECT_FALSE(a.theCount >= a.theRepCount);
 }
 
+TEST_F(ErrorRecTest, CountsAndThresholdsSaturateAtTheInt32End) {
+    ErrorRec a(ErrPremature);
+    a.theCount = INT32_MAX - 1;
+    a.noteReport();
+    EXPECT_EQ(a.theRepCount, INT32_MAX);
+    ErrorRec b(ErrPremature);
+    b.theCount = 5;
+    a.merge(b);
+    EXPECT_EQ(a.theCount, INT32_MAX);
+}
+
 TEST(ErrorRecDeathTest, MergeOfDifferentNumbers) {
     ErrorRec a(ErrPremature);
     const ErrorRec b(ErrForeign);
@@ -186,6 +197,19 @@ TEST(ErrorStatTest, RecordCountsPerErrorAndInTotal) {
     EXPECT_EQ(stat.count(), 0);
     EXPECT_EQ(stat.count(ErrPremature), 0);
     EXPECT_EQ(stat.hash().count(), 0);
+}
+
+TEST(ErrorStatTest, CountsSaturateAtTheInt32End) {
+    ErrorStat stat;
+    ErrorRec *rec = nullptr;
+    stat.record(ErrPremature, INT32_MAX - 1, rec);
+    stat.record(ErrPremature, 5, rec);
+    EXPECT_EQ(rec->theCount, INT32_MAX);
+    EXPECT_EQ(stat.count(), INT32_MAX);
+    ErrorStat other;
+    other.record(ErrForeign, 7, rec);
+    stat.merge(other);
+    EXPECT_EQ(stat.count(), INT32_MAX);
 }
 
 TEST(ErrorStatDeathTest, RecordOfNoOccurrence) {

@@ -1,0 +1,53 @@
+#include "runtime/ErrorMgr.h"
+
+#include "base/ErrorStat.h"
+#include "base/PhaseStatsRec.h"
+#include "runtime/BcastChannel.h"
+#include "runtime/Comment.h"
+#include "runtime/LogCat.h"
+#include "runtime/PhaseRecSource.h"
+#include "xstd/Assert.h"
+
+#include <cstdlib>
+#include <ostream>
+
+ErrorMgr TheErrorMgr;
+
+ErrorStat &ErrorMgr::Errors(const int logCat) {
+    if (PhaseStatsRec *const rec = CurPhaseRec(logCat))
+        return rec->theErrors;
+    // a fatal error at start-up comes before any phase exists
+    Assert(logCat < lgcEnd);
+    static ErrorStat earlyErrors[lgcEnd];
+    return earlyErrors[logCat];
+}
+
+bool ErrorMgr::reportError(const FileLoc &loc, const Error &e, const int logCat) {
+    Assert(logCat > 0);
+    ErrorRec *rec = nullptr;
+    const bool due = Errors(logCat).record(e, 1, rec);
+    if (due)
+        printError(loc, rec, logCat);
+    Broadcast(TheErrChannel, e);
+    return due;
+}
+
+void ErrorMgr::reportFatal(const FileLoc &loc, const Error &e, const int logCat) {
+    Assert(logCat > 0);
+    if (e != errOther) {
+        ErrorRec *rec = nullptr;
+        Errors(logCat).record(e, 1, rec);
+        printError(loc, rec, logCat);
+    }
+    Comment(0) << "last error was fatal; terminating..." << endc;
+    // exit, not _exit: the exit hooks print the final report
+    std::exit(e.no());
+}
+
+void ErrorMgr::printError(const FileLoc &loc, ErrorRec *rec, const int logCat) {
+    Assert(rec);
+    std::ostream &os = Comment(0) << loc << "error: " << rec->theCount << '/'
+                                  << Errors(logCat).count() << ' ';
+    rec->error().print(os, rec->theText.cstr()) << endc;
+    rec->noteReport();
+}

@@ -1,0 +1,35 @@
+// Counts, prints and broadcasts run-time errors of agents and transactions.
+#ifndef TYXA_RUNTIME_ERRORMGR_H
+#define TYXA_RUNTIME_ERRORMGR_H
+
+#include "runtime/ErrorCatalogue.h"
+#include "xstd/FileLoc.h"
+
+class Error;
+class ErrorRec;
+class ErrorStat;
+
+// the source position of the code that reports
+#define SrcLoc() FileLoc(__FILE__, __LINE__)
+
+// Errors count in the current phase's record of their log category, so each
+// phase prints the first occurrences of a kind afresh. Before the first phase
+// they count in records of the manager's own.
+class ErrorMgr {
+public:
+    // counts; prints when due (1st, 2nd, 4th, 8th... occurrence, or 60 s after
+    // the last line); broadcasts; gives whether the line was printed
+    bool reportError(const FileLoc &loc, const Error &e, int logCat);
+    // prints unless e is errOther (reported already), then exits with e's number
+    [[noreturn]] void reportFatal(const FileLoc &loc, const Error &e, int logCat);
+    // "<loc>error: <kind count>/<category count> <error>" at console level 0
+    void printError(const FileLoc &loc, ErrorRec *rec, int logCat);
+
+private:
+    // the errors of the category that the current phase counts
+    static ErrorStat &Errors(int logCat);
+};
+
+extern ErrorMgr TheErrorMgr;
+
+#endif
