@@ -83,8 +83,7 @@ int32_t IOBuf::appendRndUpTo(const int32_t size) {
 
 void IOBuf::pack() {
     if (theOutOff >= theInOff) {
-        theOutOff = theInOff = 0;
-        releaseStorage();
+        reset();
         return;
     }
     if (theOutOff > 0) {
@@ -92,6 +91,11 @@ void IOBuf::pack() {
         theInOff -= theOutOff;
         theOutOff = 0;
     }
+}
+
+void IOBuf::reset() {
+    releaseStorage();
+    theOutOff = theInOff = 0;
 }
 
 void IOBuf::overwrite(const int32_t offset, const char *bytes, const int32_t len) {

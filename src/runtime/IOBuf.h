@@ -38,6 +38,8 @@ public:
     int32_t appendRndUpTo(int32_t size);
     // moves the content to the start of the block, or gives back an empty block
     void pack();
+    // drops the content and gives the block back
+    void reset();
     // copies len bytes over the buffer, offset bytes into the content
     void overwrite(int32_t offset, const char *bytes, int32_t len);
 

@@ -1,0 +1,243 @@
+#include "runtime/Connection.h"
+
+#include "base/PhaseStatsRec.h"
+#include "base/PlainFarm.h"
+#include "runtime/BcastChannel.h"
+#include "runtime/Comment.h"
+#include "runtime/ErrorMgr.h"
+#include "runtime/PhaseRecSource.h"
+#include "runtime/PortMgr.h"
+#include "xstd/Assert.h"
+#include "xstd/Clock.h"
+#include "xstd/FileScanner.h"
+#include "xstd/SockOpt.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+class ConnFarm : public PlainFarm<Connection> {
+protected:
+    Connection *prepare(Connection *conn) override {
+        conn->reset();
+        return conn;
+    }
+};
+
+int32_t TheLastSeqId = 0;
+
+bool WouldBlock(const Error &e) {
+    return e.no() == EAGAIN || e.no() == EWOULDBLOCK || e.no() == EINTR;
+}
+
+// Accept failures that peers or a busy host cause; the listener is fine. Linux
+// also passes pending network errors of the new connection on to accept.
+bool PeerCausedAcceptError(const Error &e) {
+    switch (e.no()) {
+    case ECONNABORTED:
+    case EPROTO:
+    case ENOBUFS:
+    case ENOMEM:
+    case ENFILE:
+    case EMFILE:
+    case EPERM:
+    case ENETDOWN:
+    case ENOPROTOOPT:
+    case EHOSTDOWN:
+    case ENONET:
+    case EHOSTUNREACH:
+    case EOPNOTSUPP:
+    case ENETUNREACH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ObjFarm<Connection> TheConnPool(std::make_unique<ConnFarm>());
+
+Connection::Connection()
+    : theRd(*this, theRdBuf, FileScanner::dirRead), theWr(*this, theWrBuf, FileScanner::dirWrite) {
+    reset();
+}
+
+Connection::~Connection() {
+    if (theSock.isOpen())
+        close();
+}
+
+void Connection::reset() {
+    if (theSock.isOpen())
+        close();
+    theAddr = NetAddr();
+    theMgr = nullptr;
+    thePortMgr = nullptr;
+    theRd.reset();
+    theWr.reset();
+    theOpenTime = Time();
+    theUseStart = Time();
+    theUseCnt = 0;
+    theCloseKind = ckBusy;
+    theLogCat = 0;
+    theBad = theAtEof = theLastUse = false;
+    theBoundPort = -1;
+    theUseLmt = -1;
+    theIoLmt = -1;
+    theSeqId = ++TheLastSeqId;
+}
+
+bool Connection::connect(const NetAddr &addr, const SockOpt &opt, PortMgr *aPortMgr) {
+    Assert(aPortMgr);
+    Assert(!theSock.isOpen());
+    if (!theSock.create()) {
+        TheErrorMgr.reportError(SrcLoc(), Error::Last(), theLogCat);
+        return false;
+    }
+    if (!configureSock(opt))
+        return false;
+    thePortMgr = aPortMgr;
+    theBoundPort = thePortMgr->bind(theSock);
+    if (theBoundPort < 0) {
+        dropSock();
+        return false;
+    }
+    theOpenTime = TheClock.time();
+    Broadcast(TheConnOpenChannel, this);
+    theAddr = addr;
+    if (theSock.connect(addr))
+        return true;
+    // refused at once: counted, and closed now so that no descriptor lingers
+    TheErrorMgr.reportError(SrcLoc(), Error::Last(), theLogCat);
+    theBad = true;
+    close();
+    return false;
+}
+
+bool Connection::accept(Socket &listener, const SockOpt &opt, bool &hardError) {
+    Assert(!theSock.isOpen());
+    hardError = false;
+    theSock = listener.accept(theAddr);
+    if (!theSock.isOpen()) {
+        const Error err = Error::Last();
+        if (WouldBlock(err))
+            return false;
+        TheErrorMgr.reportError(SrcLoc(), err, theLogCat);
+        hardError = !PeerCausedAcceptError(err);
+        return false;
+    }
+    if (!configureSock(opt))
+        return false;
+    theBoundPort = -1;
+    theOpenTime = TheClock.time();
+    Broadcast(TheConnOpenChannel, this);
+    return true;
+}
+
+bool Connection::configureSock(const SockOpt &opt) {
+    if (theSock.blocking(false) && theSock.configure(opt))
+        return true;
+    ReportError();
+    dropSock();
+    return false;
+}
+
+void Connection::dropSock() {
+    const Error err = Error::Last();
+    theSock.close();
+    Error::Last(err);
+}
+
+bool Connection::noteIo(ConnDir &dir) {
+    if (theRd.ioCnt() + theWr.ioCnt() == 0) {
+        // a refused connect shows here, at the first read or write
+        if (theSock.error())
+            return false;
+        Broadcast(TheConnEstChannel, this);
+    }
+    dir.noteIo();
+    return true;
+}
+
+int Connection::read() {
+    const int32_t room = theRdBuf.spaceSize();
+    if (room == 0 || theIoLmt == 0)
+        return 0;
+    const int32_t size = theIoLmt < 0 ? room : std::min(room, theIoLmt);
+    const int r = noteIo(theRd) ? theSock.read(theRdBuf.space(), size) : -1;
+    theIoLmt = -1;
+    if (r > 0) {
+        theRdBuf.appended(r);
+        if (PhaseStatsRec *const rec = CurPhaseRec(theLogCat))
+            rec->theSoRead.record(r);
+        return r;
+    }
+    if (r == 0) {
+        theAtEof = true;
+        return 0;
+    }
+    return ioFailed(SrcLoc(), "error reading from ", r);
+}
+
+int Connection::write() {
+    const int32_t pending = theWrBuf.contSize();
+    if (pending == 0 || theIoLmt == 0)
+        return 0;
+    const int32_t size = theIoLmt < 0 ? pending : std::min(pending, theIoLmt);
+    const int r = noteIo(theWr) ? theSock.write(theWrBuf.content(), size) : -1;
+    theIoLmt = -1;
+    if (r >= 0) {
+        if (r > 0) {
+            theWrBuf.consumed(r);
+            theWrBuf.pack();
+        }
+        if (PhaseStatsRec *const rec = CurPhaseRec(theLogCat))
+            rec->theSoWrite.record(r);
+        return r;
+    }
+    return ioFailed(SrcLoc(), "error writing to ", r);
+}
+
+int Connection::ioFailed(const FileLoc &loc, const char *what, const int r) {
+    const Error err = Error::Last();
+    if (WouldBlock(err))
+        return 0;
+    if (TheErrorMgr.reportError(loc, err, theLogCat)) {
+        Comment(0) << what << theAddr << " after " << theRd.ioCnt() << " reads, " << theWr.ioCnt()
+                   << " writes, " << theUseCnt << " xacts" << endc;
+    }
+    theBad = true;
+    return r;
+}
+
+bool Connection::close() {
+    if (theBoundPort >= 0) {
+        thePortMgr->release(theBoundPort, true);
+        theBoundPort = -1;
+    }
+    if (!theSock.isOpen())
+        return true;
+    theRd.stop();
+    theWr.stop();
+    Broadcast(TheConnCloseChannel, this);
+    if (theSock.close())
+        return true;
+    TheErrorMgr.reportError(SrcLoc(), Error::Last(), theLogCat);
+    return false;
+}
+
+bool Connection::reusable() const {
+    if ((theAtEof && theRdBuf.empty()) || theLastUse || theBad)
+        return false;
+    return theUseLmt < 0 || theUseCnt < theUseLmt;
+}
+
+void Connection::startUse() {
+    Assert(reusable());
+    ++theUseCnt;
+    theUseStart = theUseCnt == 1 ? theOpenTime : TheClock.time();
+}

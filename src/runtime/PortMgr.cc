@@ -1,0 +1,3 @@
+#include "runtime/PortMgr.h"
+
+PortMgr::~PortMgr() = default;
