@@ -344,6 +344,26 @@ TEST_P(ConnectionTest, IdleConnectionIsParkedAndReused) {
     EXPECT_EQ(events.bySeqId[id], "open est close:0 ");
 }
 
+TEST_P(ConnectionTest, IdleConnectionsToOneAddressAreReusedOldestFirst) {
+    ConstDistr useLmt(3);
+    client->configure(SockOpt(), &useLmt);
+    Connection *first = nullptr;
+    Connection *firstPeer = nullptr;
+    Connection *second = nullptr;
+    Connection *secondPeer = nullptr;
+    exchange(first, firstPeer);
+    exchange(second, secondPeer);
+    client->putConn(first);
+    client->putConn(second);
+    EXPECT_EQ(client->idleCount(), 2);
+    EXPECT_EQ(client->open(serverAddr, ports), first);
+    EXPECT_EQ(client->open(serverAddr, ports), second);
+    for (Connection *conn : {first, second})
+        client->closeNow(conn);
+    for (Connection *conn : {firstPeer, secondPeer})
+        server->closeNow(conn);
+}
+
 TEST_P(ConnectionTest, IdleTimeoutClosesAsIdleLocal) {
     ConstDistr useLmt(3);
     for (const Time tout : {Time(0, 0), Time(0, 50000)}) {

@@ -92,6 +92,16 @@ TEST_F(IOBufTest, PackWithNothingUnreadGivesTheBlockBack) {
     EXPECT_EQ(buf.content(), nullptr);
 }
 
+TEST_F(IOBufTest, ResetDropsUnreadContentAndGivesTheBlockBack) {
+    IOBuf buf;
+    buf.append("0123", 4);
+    buf.consumed(1);
+    buf.reset();
+    EXPECT_EQ(heldBlocks(), 0);
+    EXPECT_TRUE(buf.empty());
+    EXPECT_EQ(buf.spaceSize(), 16384);
+}
+
 TEST_F(IOBufTest, AppendingTheCapacityFillsTheBuffer) {
     IOBuf buf;
     const std::vector<char> bytes(16384, 'x');
