@@ -1,0 +1,3 @@
+#include "runtime/AgentCfg.h"
+
+AgentCfg::~AgentCfg() = default;

@@ -1,0 +1,182 @@
+// Agents: what they read from their configuration, how they describe and announce themselves.
+#include "runtime/Agent.h"
+
+#include "runtime/AgentCfg.h"
+#include "runtime/Comment.h"
+#include "runtime/LogCat.h"
+#include "xstd/Clock.h"
+#include "xstd/ConstDistr.h"
+#include "xstd/FileScanner.h"
+#include "xstd/Rnd.h"
+#include "xstd/SelectScanner.h"
+#include "xstd/SockOpt.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// the values of an agent record
+class FakeCfg : public AgentCfg {
+public:
+    String kind() const override { return theKind; }
+    UniqId world() const override { return theWorld; }
+    RndDistr *xactThink() const override { return theThink; }
+    bool nagle(bool &on) const override {
+        on = theNagle > 0;
+        return theNagle != 0;
+    }
+    bool lingerTout(Time &tout) const override {
+        tout = theLinger;
+        return theLinger.known();
+    }
+
+    String theKind;
+    UniqId theWorld;
+    RndDistr *theThink = nullptr;
+    int theNagle = 0; // 1 true, -1 false, 0 unset
+    Time theLinger;
+};
+
+class FakeAgent : public Agent {
+public:
+    void start() override { Agent::start(); }
+    int logCat() const override { return lgcSrvSide; }
+};
+
+class AgentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clock::Update(false);
+        TheFileScanner = new SelectScanner();
+    }
+    void TearDown() override {
+        delete TheFileScanner;
+        TheFileScanner = nullptr;
+    }
+
+    static std::string described(const Agent &agent) {
+        std::ostringstream os;
+        agent.describe(os);
+        return os.str();
+    }
+
+    const NetAddr addr{"127.0.0.1", 8080};
+};
+
+} // namespace
+
+TEST_F(AgentTest, SequenceNumbersFollowConstruction) {
+    FakeAgent a;
+    FakeAgent b;
+    EXPECT_EQ(b.seqNo(), a.seqNo() + 1);
+    EXPECT_GT(a.seqNo(), 0);
+}
+
+TEST_F(AgentTest, ConfiguredWorldOrAFreshIdentifier) {
+    FakeCfg cfg;
+    cfg.theWorld = UniqId(5, 7, 9);
+    FakeAgent configured;
+    SockOpt opt;
+    configured.configure(&cfg, addr, opt);
+    EXPECT_EQ(configured.id(), UniqId(5, 7, 9));
+
+    cfg.theWorld = UniqId(5, 7, 0);
+    FakeAgent fresh;
+    fresh.configure(&cfg, addr, opt);
+    EXPECT_TRUE(fresh.id());
+    EXPECT_NE(fresh.id(), cfg.theWorld);
+    EXPECT_EQ(fresh.addr(), addr);
+}
+
+TEST_F(AgentTest, SocketSettingsFromTheRecord) {
+    struct Case {
+        int nagle;
+        Time linger;
+        int32_t optNagle;
+        Time optLinger;
+    };
+    const Case cases[] = {
+        {1, Time(), 1, Time()},
+        {-1, Time(3, 0), -1, Time(3, 0)},
+        {0, Time(), 0, Time()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.nagle);
+        FakeCfg cfg;
+        cfg.theNagle = c.nagle;
+        cfg.theLinger = c.linger;
+        FakeAgent agent;
+        SockOpt opt;
+        agent.configure(&cfg, addr, opt);
+        EXPECT_EQ(opt.nagle, c.optNagle);
+        EXPECT_EQ(opt.lingerTout, c.optLinger);
+    }
+}
+
+TEST_F(AgentTest, ThinkTimeIsTakenOnceAndDrawsFromItsNamedGenerator) {
+    ConstDistr think(1.5);
+    ConstDistr other(2.5);
+    FakeCfg cfg;
+    cfg.theThink = &think;
+    FakeAgent agent;
+    SockOpt opt;
+    agent.configure(&cfg, addr, opt);
+    EXPECT_EQ(agent.thinkDistr(), &think);
+    EXPECT_EQ(think.gen(), GetNamedRndGen("agent_xact_think"));
+    cfg.theThink = &other;
+    agent.configure(&cfg, addr, opt);
+    EXPECT_EQ(agent.thinkDistr(), &think) << "a distribution already set stays";
+}
+
+TEST_F(AgentTest, DescribesItselfByKindNumberIdAndAddress) {
+    FakeCfg cfg;
+    cfg.theWorld = UniqId(0x0c2f1a90, 0x5e3a0b71, 2);
+    SockOpt opt;
+    for (const char *kind : {"S", "", static_cast<const char *>(nullptr)}) {
+        SCOPED_TRACE(kind ? kind : "unset");
+        cfg.theKind = kind ? String(kind) : String();
+        FakeAgent agent;
+        agent.configure(&cfg, addr, opt);
+        const std::string number = std::to_string(agent.seqNo());
+        const std::string kindText = kind && *kind ? kind : "agent";
+        EXPECT_EQ(described(agent),
+                  kindText + " [" + number + " / 0c2f1a90.5e3a0b71:00000002] on 127.0.0.1:8080");
+    }
+}
+
+TEST_F(AgentTest, StartIsAnnouncedAtLevelTwo) {
+    FakeCfg cfg;
+    cfg.theKind = "R";
+    FakeAgent agent;
+    SockOpt opt;
+    agent.configure(&cfg, addr, opt);
+    for (const int verbLevel : {1, 2}) {
+        TheVerbLevel = verbLevel;
+        testing::internal::CaptureStdout();
+        agent.start();
+        const std::string out = testing::internal::GetCapturedStdout();
+        TheVerbLevel = 0;
+        if (verbLevel < 2)
+            EXPECT_EQ(out, "");
+        else
+            EXPECT_NE(out.find("| starting " + described(agent) + "\n"), std::string::npos) << out;
+    }
+}
+
+TEST_F(AgentTest, MisuseIsAnInternalError) {
+    FakeAgent agent;
+    SockOpt opt;
+    EXPECT_DEATH(agent.configure(nullptr, addr, opt), "assertion failed: 'cfg'");
+    Cache *const cache = reinterpret_cast<Cache *>(&agent);
+    agent.cache(cache);
+    EXPECT_EQ(agent.cache(), cache);
+    EXPECT_DEATH(agent.cache(cache), "assertion failed: '!theCache'");
+    delete TheFileScanner;
+    TheFileScanner = nullptr;
+    FakeCfg cfg;
+    EXPECT_DEATH(agent.configure(&cfg, addr, opt), "assertion failed: 'TheFileScanner'");
+}
