@@ -30,7 +30,7 @@ protected:
 int32_t TheLastSeqId = 0;
 
 bool WouldBlock(const Error &e) {
-    return e.no() == EAGAIN || e.no() == EWOULDBLOCK || e.no() == EINTR;
+    return e.no() == EAGAIN || e.no() == EWOULDBLOCK;
 }
 
 // Accept failures that peers or a busy host cause; the listener is fine. Linux
@@ -38,6 +38,7 @@ bool WouldBlock(const Error &e) {
 bool PeerCausedAcceptError(const Error &e) {
     switch (e.no()) {
     case ECONNABORTED:
+    case EINTR:
     case EPROTO:
     case ENOBUFS:
     case ENOMEM:
@@ -111,7 +112,7 @@ bool Connection::connect(const NetAddr &addr, const SockOpt &opt, PortMgr *aPort
     theAddr = addr;
     if (theSock.connect(addr))
         return true;
-    // refused at once: counted, and closed now so that no descriptor lingers
+    // failed at once (refused, unreachable): counted, and closed now so no descriptor lingers
     TheErrorMgr.reportError(SrcLoc(), Error::Last(), theLogCat);
     theBad = true;
     close();
@@ -204,7 +205,8 @@ int Connection::write() {
 
 int Connection::ioFailed(const FileLoc &loc, const char *what, const int r) {
     const Error err = Error::Last();
-    if (WouldBlock(err))
+    // an interrupted call is tried again at the next readiness
+    if (WouldBlock(err) || err.no() == EINTR)
         return 0;
     if (TheErrorMgr.reportError(loc, err, theLogCat)) {
         Comment(0) << what << theAddr << " after " << theRd.ioCnt() << " reads, " << theWr.ioCnt()
