@@ -396,6 +396,31 @@ TEST_P(ConnectionTest, PeerClosingAnIdleConnectionClosesItAsIdleForeign) {
     EXPECT_EQ(events.bySeqId[id], "open est close:2 ");
 }
 
+TEST_P(ConnectionTest, AtTheEndOfTheStreamUnreadBytesKeepTheConnectionReusable) {
+    ConstDistr useLmt(3);
+    client->configure(SockOpt(), &useLmt);
+    Connection *cltConn = nullptr;
+    Connection *srvConn = nullptr;
+    exchange(cltConn, srvConn);
+    EXPECT_EQ(writeText(*srvConn, "tail"), 4);
+    server->closeNow(srvConn);
+
+    EXPECT_EQ(ioWhenReady(
+                  cltConn->rd(), [cltConn] { return cltConn->read(); }, true),
+              4);
+    ReadyUser user;
+    cltConn->rd().start(&user);
+    ASSERT_TRUE(scanUntil([&] { return user.readReady && cltConn->read() == 0; }));
+    cltConn->rd().stop();
+    EXPECT_TRUE(cltConn->atEof());
+    EXPECT_FALSE(cltConn->bad());
+    EXPECT_TRUE(cltConn->reusable()) << "4 bytes are still unread";
+    cltConn->rdBuf().consumed(4);
+    EXPECT_FALSE(cltConn->reusable());
+    client->putConn(cltConn);
+    EXPECT_EQ(client->connLevel(), 0);
+}
+
 TEST_P(ConnectionTest, PeerResetIsAReadErrorThatMakesTheConnectionBad) {
     Connection *cltConn = nullptr;
     Connection *srvConn = nullptr;
