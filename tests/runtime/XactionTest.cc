@@ -9,6 +9,7 @@
 #include "runtime/Agent.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
+#include "runtime/CommonOpts.h"
 #include "runtime/Connection.h"
 #include "runtime/ErrorMgr.h"
 #include "runtime/LogCat.h"
@@ -305,6 +306,39 @@ TEST_F(XactionTest, DumpOfAnEmptyBuffer) {
     EXPECT_NE(out.find("\n[no data to dump]\n"), std::string::npos) << out;
     x->finish();
     agent.done(x);
+}
+
+TEST_F(XactionTest, ProcessCountersStopAtTheInt32End) {
+    const OLogTimeStamp saved = TheOLogTimeStamp;
+    TheOLogTimeStamp.theXactCount = INT32_MAX;
+    TheOLogTimeStamp.theErrCount = INT32_MAX;
+    for (const Error &err : {Error(), errOther}) {
+        Connection conn;
+        FakeXact *const x = agent.launch(conn);
+        x->finish(err);
+        agent.done(x);
+    }
+    EXPECT_EQ(TheOLogTimeStamp.theXactCount, INT32_MAX);
+    EXPECT_EQ(TheOLogTimeStamp.theErrCount, INT32_MAX);
+    TheOLogTimeStamp = saved;
+}
+
+// last: the dump option stays set for the rest of the process
+TEST_F(XactionTest, PrintedErrorsDumpTheReadBufferWhenAskedTo) {
+    ASSERT_TRUE(TheOpts.dump.parse("dump", "err"));
+    std::vector<std::string> outs;
+    for (int i = 0; i < 3; ++i) {
+        Connection conn;
+        conn.rdBuf().append("HTTP/1.0 999 ?\r\n", 16);
+        FakeXact *const x = agent.launch(conn);
+        testing::internal::CaptureStdout();
+        x->finish(errBadStatusCode);
+        outs.push_back(testing::internal::GetCapturedStdout());
+        agent.done(x);
+    }
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(outs[i].find("\nHTTP/1.0 999 ?\r\n\n"), std::string::npos) << outs[i];
+    EXPECT_EQ(outs[2], "") << "the third error is not printed, so not dumped";
 }
 
 TEST(XactionDeathTest, FinishWithoutAConnection) {
