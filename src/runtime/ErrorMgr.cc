@@ -40,8 +40,9 @@ void ErrorMgr::reportFatal(const FileLoc &loc, const Error &e, const int logCat)
         printError(loc, rec, logCat);
     }
     Comment(0) << "last error was fatal; terminating..." << endc;
-    // exit, not _exit: the exit hooks print the final report
-    std::exit(e.no());
+    // exit, not _exit: the exit hooks print the final report; a missing error
+    // number must not end the run as a success
+    std::exit(e ? e.no() : -2);
 }
 
 void ErrorMgr::printError(const FileLoc &loc, ErrorRec *rec, const int logCat) {

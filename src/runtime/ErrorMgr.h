@@ -21,6 +21,7 @@ public:
     // the last line); broadcasts; gives whether the line was printed
     bool reportError(const FileLoc &loc, const Error &e, int logCat);
     // prints unless e is errOther (reported already), then exits with e's number
+    // (-2 without one)
     [[noreturn]] void reportFatal(const FileLoc &loc, const Error &e, int logCat);
     // "<loc>error: <kind count>/<category count> <error>" at console level 0
     void printError(const FileLoc &loc, ErrorRec *rec, int logCat);

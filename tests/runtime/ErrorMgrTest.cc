@@ -190,6 +190,7 @@ TEST_F(ErrorMgrTest, FatalErrorsPrintAndExitWithTheirNumber) {
         {errOther, 67, fatalLine},
         {errZeroFdLimit, 28, at + "1/1 (c28) zero filedescriptor limit?!\n" + fatalLine},
         {Error(EMFILE), EMFILE, at + "1/1 (s24) " + Error(EMFILE).str() + "\n" + fatalLine},
+        {Error(), 254, at + "1/1 (s0) " + Error().str() + "\n" + fatalLine},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.error.no());
