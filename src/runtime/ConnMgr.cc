@@ -57,9 +57,9 @@ void ConnMgr::putConn(Connection *conn) {
 }
 
 void ConnMgr::parkIdle(Connection *conn) {
-    const Time &tout = theIdlePconnTout;
-    if (tout.tv_sec > 0 || (tout.tv_sec == 0 && tout.tv_usec >= 0))
-        conn->rd().startWithTimeout(this, tout);
+    // a zero time-out is valid: it expires at the next full scan
+    if (!theIdlePconnTout.negative())
+        conn->rd().startWithTimeout(this, theIdlePconnTout);
     else
         conn->rd().start(this);
     // urgent scans skip idle connections
