@@ -23,12 +23,10 @@
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
