@@ -8,7 +8,6 @@
 #include "runtime/PhaseRecSource.h"
 #include "xstd/Assert.h"
 
-#include <cstdlib>
 #include <ostream>
 
 ErrorMgr TheErrorMgr;
@@ -40,9 +39,9 @@ void ErrorMgr::reportFatal(const FileLoc &loc, const Error &e, const int logCat)
         printError(loc, rec, logCat);
     }
     Comment(0) << "last error was fatal; terminating..." << endc;
-    // exit, not _exit: the exit hooks print the final report; a missing error
-    // number must not end the run as a success
-    std::exit(e ? e.no() : -2);
+    // exits with e's number, through the exit hooks that print the final report
+    Error::Last(e);
+    exitWithError();
 }
 
 void ErrorMgr::printError(const FileLoc &loc, ErrorRec *rec, const int logCat) {
