@@ -3,6 +3,7 @@
 #include "base/PlainFarm.h"
 #include "runtime/Connection.h"
 #include "xstd/Assert.h"
+#include "xstd/Global.h"
 #include "xstd/NetAddr.h"
 
 struct ConnHash::Node {
@@ -20,17 +21,24 @@ namespace {
 
 constexpr int TheFreeCap = 1024;
 
+struct Pools {
+    PlainFarm<ConnHash::Node> nodes;
+    PlainFarm<ConnHash::AddrQueue> queues;
+};
+
+Global<Pools> ThePools;
+
 PlainFarm<ConnHash::Node> &NodePool() {
-    static PlainFarm<ConnHash::Node> pool;
-    return pool;
+    return ThePools->nodes;
 }
 
 PlainFarm<ConnHash::AddrQueue> &QueuePool() {
-    static PlainFarm<ConnHash::AddrQueue> pool;
-    return pool;
+    return ThePools->queues;
 }
 
 } // namespace
+
+GlobalLife &TheConnHashPoolsLife = ThePools;
 
 ConnHash::ConnHash(const int aCount) {
     if (aCount > 0)

@@ -3,6 +3,8 @@
 #define TYXA_RUNTIME_CONNHASH_H
 
 #include "xstd/Array.h"
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 
 #include <cstdint>
 
@@ -46,5 +48,10 @@ private:
     Array<AddrQueue *> theBuckets;
     int32_t theConnCount = 0;
 };
+
+// Every source file that includes this header holds a use of the pools, so that
+// hashes give their queues and nodes back before the pools go.
+extern GlobalLife &TheConnHashPoolsLife;
+static GlobalUse TheConnHashPoolsUse(TheConnHashPoolsLife);
 
 #endif

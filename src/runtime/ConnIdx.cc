@@ -2,8 +2,11 @@
 
 #include "runtime/Connection.h"
 #include "xstd/Assert.h"
+#include "xstd/Global.h"
 
-ConnIdx TheConnIdx;
+static Global<ConnIdx> TheConnIdxStore;
+GlobalLife &TheConnIdxLife = TheConnIdxStore;
+ConnIdx &TheConnIdx = TheConnIdxStore.place();
 
 void ConnIdx::limit(const int n) {
     Assert(count() <= n);

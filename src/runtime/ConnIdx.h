@@ -3,6 +3,8 @@
 #define TYXA_RUNTIME_CONNIDX_H
 
 #include "xstd/Array.h"
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 
 #include <cstdint>
 
@@ -31,6 +33,10 @@ private:
     Array<Connection *> theSlots;
 };
 
-extern ConnIdx TheConnIdx;
+// Every source file that includes this header holds a use of the index.
+extern GlobalLife &TheConnIdxLife;
+static GlobalUse TheConnIdxUse(TheConnIdxLife);
+
+extern ConnIdx &TheConnIdx;
 
 #endif

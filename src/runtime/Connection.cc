@@ -10,6 +10,7 @@
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
 #include "xstd/FileScanner.h"
+#include "xstd/Global.h"
 #include "xstd/SockOpt.h"
 
 #include <algorithm>
@@ -58,9 +59,16 @@ bool PeerCausedAcceptError(const Error &e) {
     }
 }
 
+ObjFarm<Connection> MakeConnPool() {
+    return ObjFarm<Connection>(std::make_unique<ConnFarm>());
+}
+
+Global<ObjFarm<Connection>> TheConnPoolStore(&MakeConnPool);
+
 } // namespace
 
-ObjFarm<Connection> TheConnPool(std::make_unique<ConnFarm>());
+GlobalLife &TheConnPoolLife = TheConnPoolStore;
+ObjFarm<Connection> &TheConnPool = TheConnPoolStore.place();
 
 Connection::Connection()
     : theRd(*this, theRdBuf, FileScanner::dirRead), theWr(*this, theWrBuf, FileScanner::dirWrite) {
@@ -148,9 +156,8 @@ bool Connection::configureSock(const SockOpt &opt) {
 }
 
 void Connection::dropSock() {
-    const Error err = Error::Last();
-    theSock.close();
-    Error::Last(err);
+    // closes quietly, keeping the error that made us give up
+    theSock = Socket();
 }
 
 bool Connection::noteIo(ConnDir &dir) {

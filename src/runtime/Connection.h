@@ -5,6 +5,8 @@
 #include "base/ObjFarm.h"
 #include "runtime/ConnDir.h"
 #include "runtime/IOBuf.h"
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 #include "xstd/NetAddr.h"
 #include "xstd/QueueItem.h"
 #include "xstd/Socket.h"
@@ -111,7 +113,11 @@ private:
     int32_t theSeqId = 0;
 };
 
+// Every source file that includes this header holds a use of the pool.
+extern GlobalLife &TheConnPoolLife;
+static GlobalUse TheConnPoolUse(TheConnPoolLife);
+
 // connections handed out are reset; the free list keeps as many as the largest reservation
-extern ObjFarm<Connection> TheConnPool;
+extern ObjFarm<Connection> &TheConnPool;
 
 #endif

@@ -1,6 +1,7 @@
 #include "runtime/ErrorCatalogue.h"
 
 #include "xstd/Assert.h"
+#include "xstd/Global.h"
 
 static const char *const TheTexts[ErrorCatalogue::TheCount] = {
     "foreign HTTP request",
@@ -72,7 +73,11 @@ static const char *const TheTexts[ErrorCatalogue::TheCount] = {
     "unclassified error",
 };
 
-bool ErrorCatalogue::TheRegistered = false;
+// registered texts are never taken back, so it is built once
+static bool TheRegistered = false;
+
+static Global<ErrorCatalogue> TheErrorCatalogue;
+GlobalLife &TheErrorCatalogueLife = TheErrorCatalogue;
 
 ErrorCatalogue::ErrorCatalogue() {
     if (TheRegistered)

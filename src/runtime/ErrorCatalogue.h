@@ -3,26 +3,25 @@
 #define TYXA_RUNTIME_ERRORCATALOGUE_H
 
 #include "xstd/Error.h"
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 
 #include <cstdint>
 
-// Kind k is the custom error 0x10000000 + k. One static instance per source
-// file that uses the kinds: the first one built registers the texts, before
-// any other custom error, so the numbers and texts always match.
+// Kind k is the custom error 0x10000000 + k. Building the catalogue registers
+// the texts; the first source file that uses the kinds builds it, before any
+// other custom error, so the numbers and texts always match.
 class ErrorCatalogue {
 public:
     static constexpr int32_t TheFirst = 0x10000001;
     static constexpr int32_t TheCount = 67;
 
     ErrorCatalogue();
-    ErrorCatalogue(const ErrorCatalogue &) = delete;
-    ErrorCatalogue &operator=(const ErrorCatalogue &) = delete;
-
-private:
-    static bool TheRegistered;
 };
 
-static ErrorCatalogue TheErrorCatalogue;
+// Every source file that includes this header holds a use of the catalogue.
+extern GlobalLife &TheErrorCatalogueLife;
+static GlobalUse TheErrorCatalogueUse(TheErrorCatalogueLife);
 
 constexpr Error errForeignReq(ErrorCatalogue::TheFirst + 0);
 constexpr Error errForeignRep(ErrorCatalogue::TheFirst + 1);

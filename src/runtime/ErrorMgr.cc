@@ -1,30 +1,30 @@
 #include "runtime/ErrorMgr.h"
 
-#include "base/ErrorStat.h"
 #include "base/PhaseStatsRec.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/Comment.h"
-#include "runtime/LogCat.h"
 #include "runtime/PhaseRecSource.h"
 #include "xstd/Assert.h"
+#include "xstd/Global.h"
 
 #include <ostream>
 
-ErrorMgr TheErrorMgr;
+static Global<ErrorMgr> TheErrorMgrStore;
+GlobalLife &TheErrorMgrLife = TheErrorMgrStore;
+ErrorMgr &TheErrorMgr = TheErrorMgrStore.place();
 
-ErrorStat &ErrorMgr::Errors(const int logCat) {
+ErrorStat &ErrorMgr::errors(const int logCat) {
     if (PhaseStatsRec *const rec = CurPhaseRec(logCat))
         return rec->theErrors;
     // a fatal error at start-up comes before any phase exists
     Assert(logCat < lgcEnd);
-    static ErrorStat earlyErrors[lgcEnd];
-    return earlyErrors[logCat];
+    return theEarlyErrors[logCat];
 }
 
 bool ErrorMgr::reportError(const FileLoc &loc, const Error &e, const int logCat) {
     Assert(logCat > 0);
     ErrorRec *rec = nullptr;
-    const bool due = Errors(logCat).record(e, 1, rec);
+    const bool due = errors(logCat).record(e, 1, rec);
     if (due)
         printError(loc, rec, logCat);
     Broadcast(TheErrChannel, e);
@@ -35,7 +35,7 @@ void ErrorMgr::reportFatal(const FileLoc &loc, const Error &e, const int logCat)
     Assert(logCat > 0);
     if (e != errOther) {
         ErrorRec *rec = nullptr;
-        Errors(logCat).record(e, 1, rec);
+        errors(logCat).record(e, 1, rec);
         printError(loc, rec, logCat);
     }
     Comment(0) << "last error was fatal; terminating..." << endc;
@@ -47,7 +47,7 @@ void ErrorMgr::reportFatal(const FileLoc &loc, const Error &e, const int logCat)
 void ErrorMgr::printError(const FileLoc &loc, ErrorRec *rec, const int logCat) {
     Assert(rec);
     std::ostream &os = Comment(0) << loc << "error: " << rec->theCount << '/'
-                                  << Errors(logCat).count() << ' ';
+                                  << errors(logCat).count() << ' ';
     rec->error().print(os, rec->theText.cstr()) << endc;
     rec->noteReport();
 }

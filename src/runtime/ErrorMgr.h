@@ -2,12 +2,15 @@
 #ifndef TYXA_RUNTIME_ERRORMGR_H
 #define TYXA_RUNTIME_ERRORMGR_H
 
+#include "base/ErrorStat.h"
 #include "runtime/ErrorCatalogue.h"
+#include "runtime/LogCat.h"
 #include "xstd/FileLoc.h"
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 
 class Error;
 class ErrorRec;
-class ErrorStat;
 
 // the source position of the code that reports
 #define SrcLoc() FileLoc(__FILE__, __LINE__)
@@ -28,9 +31,15 @@ public:
 
 private:
     // the errors of the category that the current phase counts
-    static ErrorStat &Errors(int logCat);
+    ErrorStat &errors(int logCat);
+
+    ErrorStat theEarlyErrors[lgcEnd]; // by log category, before the first phase
 };
 
-extern ErrorMgr TheErrorMgr;
+// Every source file that includes this header holds a use of the manager.
+extern GlobalLife &TheErrorMgrLife;
+static GlobalUse TheErrorMgrUse(TheErrorMgrLife);
+
+extern ErrorMgr &TheErrorMgr;
 
 #endif

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -50,12 +51,9 @@ class AgentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Clock::Update(false);
-        TheFileScanner = new SelectScanner();
+        FileScanner::Install(std::make_unique<SelectScanner>());
     }
-    void TearDown() override {
-        delete TheFileScanner;
-        TheFileScanner = nullptr;
-    }
+    void TearDown() override { FileScanner::Install(nullptr); }
 
     static std::string described(const Agent &agent) {
         std::ostringstream os;
@@ -174,8 +172,7 @@ TEST_F(AgentTest, MisuseIsAnInternalError) {
     agent.cache(cache);
     EXPECT_EQ(agent.cache(), cache);
     EXPECT_DEATH(agent.cache(cache), "assertion failed: '!theCache'");
-    delete TheFileScanner;
-    TheFileScanner = nullptr;
+    FileScanner::Install(nullptr);
     FakeCfg cfg;
     EXPECT_DEATH(agent.configure(&cfg, addr, opt), "assertion failed: 'TheFileScanner'");
 }

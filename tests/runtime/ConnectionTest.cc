@@ -179,9 +179,9 @@ protected:
         TheStartTime = TheClock.time();
         Socket::TheLimit = 1024;
         if (GetParam() == Kind::Select)
-            TheFileScanner = new SelectScanner();
+            FileScanner::Install(std::make_unique<SelectScanner>());
         else
-            TheFileScanner = new PollScanner();
+            FileScanner::Install(std::make_unique<PollScanner>());
         TheFileScanner->configure(1024);
         PhaseRecSource::TheSource = &phase;
         ASSERT_TRUE(listener.create());
@@ -199,8 +199,7 @@ protected:
         server.reset();
         listener.close();
         EXPECT_EQ(TheFileScanner->reservCount(), 0);
-        delete TheFileScanner;
-        TheFileScanner = nullptr;
+        FileScanner::Install(nullptr);
         PhaseRecSource::TheSource = nullptr;
         Socket::TheLimit = -1;
         TheStartTime = savedStart;
