@@ -9,9 +9,6 @@
 #include "xstd/GlobalLife.h"
 #include "xstd/GlobalUse.h"
 
-class Error;
-class ErrorRec;
-
 // the source position of the code that reports
 #define SrcLoc() FileLoc(__FILE__, __LINE__)
 
