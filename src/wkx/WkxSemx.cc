@@ -1,45 +1,17 @@
 #include "wkx/WkxSemx.h"
 
-#include "base/UniqId.h"
-#include "wkx/AddrMapSym.h"
-#include "wkx/AddrSchemeSym.h"
-#include "wkx/AgentSym.h"
-#include "wkx/BenchSideSym.h"
-#include "wkx/BenchSym.h"
 #include "wkx/BoolSym.h"
-#include "wkx/CacheSym.h"
-#include "wkx/ContentSym.h"
-#include "wkx/DistrSym.h"
-#include "wkx/DnsResolverSym.h"
 #include "wkx/ExpressionSym.h"
-#include "wkx/Kestrel4AsSym.h"
 #include "wkx/KnownNamesSym.h"
-#include "wkx/MimeSym.h"
-#include "wkx/NetPipeSym.h"
 #include "wkx/NumSym.h"
-#include "wkx/ObjLifeCycleSym.h"
-#include "wkx/PhaseSym.h"
-#include "wkx/PopDistrSym.h"
-#include "wkx/PopModelSym.h"
-#include "wkx/PopUnif.h"
-#include "wkx/PopZipf.h"
-#include "wkx/ProxySym.h"
 #include "wkx/RateSym.h"
-#include "wkx/RobotSym.h"
-#include "wkx/RptmstatSym.h"
-#include "wkx/Saltire3AsSym.h"
-#include "wkx/Saltire4AsSym.h"
-#include "wkx/ServerSym.h"
 #include "wkx/SizeSym.h"
-#include "wkx/StatsSampleSym.h"
 #include "wkx/StringSym.h"
 #include "wkx/SymTblItem.h"
-#include "wkx/Tamber4AsSym.h"
 #include "wkx/TimeSym.h"
 #include "wkx/TokenSym.h"
-#include "wkx/UndefOpExprSym.h"
-#include "wkx/UniqIdSym.h"
 #include "wkx/WkxArraySym.h"
+#include "wkx/WkxBuiltins.h"
 #include "wkx/WkxCtx.h"
 #include "wkx/WkxIntSym.h"
 #include "wkx/WkxLexer.h"
@@ -51,14 +23,12 @@
 #include "wkx/WkxNodeSym.h"
 #include "wkx/WkxQualifSym.h"
 #include "wkx/cfgMessage.h"
+#include "wkx/semxHelpers.h"
 #include "wkx/wkxLiterals.h"
 #include "xstd/Assert.h"
 #include "xstd/BigSize.h"
-#include "xstd/LoadTblDistr.h"
 #include "xstd/NetAddr.h"
 #include "xstd/Rnd.h"
-#include "xstd/RndDistr.h"
-#include "xstd/TblDistr.h"
 #include "xstd/gadgets.h"
 
 #include <cctype>
@@ -93,21 +63,9 @@ Array<std::unique_ptr<WkxCtx>> TheContexts;
 // parsing one file splits it the same way
 std::unique_ptr<RndGen> TheShuffleGen;
 
-// identifiers that uniqId() promised and substUniques() has not made yet
-Array<std::shared_ptr<UniqId>> ThePendingIds;
-
 // A cloning factor may make this many items at most, so that a typo cannot
 // exhaust memory.
 constexpr int64_t TheCloneLimit = 1048576;
-
-// Distributions and popularity models are shared by every copy of their
-// symbols and must stay valid for the whole run: they are kept here.
-template <class T> T *keep(std::unique_ptr<T> obj) {
-    static Array<std::unique_ptr<T>> kept;
-    T *const raw = obj.get();
-    kept.append(std::move(obj));
-    return raw;
-}
 
 bool makeRoot() {
     if (TheContexts.empty())
@@ -118,11 +76,6 @@ bool makeRoot() {
 
 // the root context exists from static initialisation on
 const bool TheRootMade = makeRoot();
-
-[[noreturn]] void fail(const FileLoc &loc, const char *text) {
-    cfgMessage(loc) << text;
-    cfgExit();
-}
 
 // a checked child of a reduction viewed as its class
 template <class T> const T &child(const SymPtr &sym, const char *type) {
@@ -163,22 +116,6 @@ SymPtr node(const char *type) {
     return std::make_unique<WkxNodeSym>(type);
 }
 
-// sym converted to type, viewed as T; conversions keep the class of the type
-template <class T> const T &converted(const SynSym &sym, const char *type, SymPtr &holder) {
-    holder = WkxSemx::cast(sym, type);
-    return holder->as<T>(type);
-}
-
-double floatValue(const SynSym &sym) {
-    SymPtr holder;
-    return converted<NumSym>(sym, "float", holder).value();
-}
-
-Time timeValue(const SynSym &sym) {
-    SymPtr holder;
-    return converted<TimeSym>(sym, "time", holder).value();
-}
-
 // the declaration's location, or none
 FileLoc declLoc(const String &name) {
     Assert(WkxSemx::TheCtx);
@@ -211,70 +148,6 @@ const TokenSym &nameAt(const WkxArraySym &names, const int idx) {
     return names.item(idx)->as<TokenSym>("KnownCtxName");
 }
 
-void flatten(const WkxListSym &list, void (*keepEntry)(const SynSym &)) {
-    for (int i = 0; i < list.count(); ++i) {
-        const SynSym *const entry = list.item(i);
-        Assert(entry);
-        if (entry->isA("List"))
-            flatten(entry->as<WkxListSym>("List"), keepEntry);
-        else
-            keepEntry(*entry);
-    }
-}
-
-void scheduleEntry(const SynSym &entry) {
-    if (SymPtr phase = entry.clone("Phase")) {
-        WkxSemx::ThePhases.append(std::move(phase));
-        return;
-    }
-    if (SymPtr sample = entry.clone("StatsSample")) {
-        WkxSemx::TheStatsSamples.append(std::move(sample));
-        return;
-    }
-    cfgMessage(entry.loc()) << "entry of type `" << entry.type() << "' cannot be scheduled";
-    cfgExit();
-}
-
-[[noreturn]] void badParams(const TokenSym &call, const char *what) {
-    cfgMessage(call.loc()) << "bad parameters for `" << call.spelling() << "' " << what;
-    cfgExit();
-}
-
-// the record that a declaration of the type starts with; null for other types
-SymPtr defaultObject(const String &type) {
-    static const struct {
-        const char *type;
-        SymPtr (*make)();
-    } makers[] = {
-        {"Rptmstat", [] { return SymPtr(std::make_unique<RptmstatSym>()); }},
-        {"DnsResolver", [] { return SymPtr(std::make_unique<DnsResolverSym>()); }},
-        {"AddrMap", [] { return SymPtr(std::make_unique<AddrMapSym>()); }},
-        {"Agent", [] { return SymPtr(std::make_unique<AgentSym>("Agent")); }},
-        {"Server", [] { return SymPtr(std::make_unique<ServerSym>()); }},
-        {"Robot", [] { return SymPtr(std::make_unique<RobotSym>()); }},
-        {"Proxy", [] { return SymPtr(std::make_unique<ProxySym>()); }},
-        {"PopModel", [] { return SymPtr(std::make_unique<PopModelSym>()); }},
-        {"Bench", [] { return SymPtr(std::make_unique<BenchSym>()); }},
-        {"BenchSide", [] { return SymPtr(std::make_unique<BenchSideSym>()); }},
-        {"Saltire3As", [] { return SymPtr(std::make_unique<Saltire3AsSym>()); }},
-        {"Saltire4As", [] { return SymPtr(std::make_unique<Saltire4AsSym>()); }},
-        {"Tamber4As", [] { return SymPtr(std::make_unique<Tamber4AsSym>()); }},
-        {"Kestrel4As", [] { return SymPtr(std::make_unique<Kestrel4AsSym>()); }},
-        {"Cache", [] { return SymPtr(std::make_unique<CacheSym>()); }},
-        {"Mime", [] { return SymPtr(std::make_unique<MimeSym>()); }},
-        {"ObjLifeCycle", [] { return SymPtr(std::make_unique<ObjLifeCycleSym>()); }},
-        {"Phase", [] { return SymPtr(std::make_unique<PhaseSym>()); }},
-        {"StatsSample", [] { return SymPtr(std::make_unique<StatsSampleSym>()); }},
-        {"Content", [] { return SymPtr(std::make_unique<ContentSym>()); }},
-        {"NetPipe", [] { return SymPtr(std::make_unique<NetPipeSym>()); }},
-    };
-    for (const auto &m : makers) {
-        if (type == m.type)
-            return m.make();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // ------------------------------------------------------------- life cycle
@@ -303,9 +176,7 @@ void WkxSemx::clear() {
 }
 
 void WkxSemx::substUniques() {
-    for (int i = 0; i < ThePendingIds.count(); ++i)
-        *ThePendingIds[i] = UniqId::Create();
-    ThePendingIds = Array<std::shared_ptr<UniqId>>();
+    WkxBuiltins::substUniques();
 }
 
 void WkxSemx::Reset() {
@@ -317,7 +188,7 @@ void WkxSemx::Reset() {
     TheWorkingSetLength = Time();
     TheWorkingSetCap = -1;
     TheShuffleGen.reset();
-    ThePendingIds = Array<std::shared_ptr<UniqId>>();
+    WkxBuiltins::forgetUniques();
     makeRoot();
 }
 
@@ -396,26 +267,10 @@ void WkxSemx::conversionError(const SynSym &sym, const String &type) {
 
 // ------------------------------------------------------------------ types
 
-const char *const WkxSemx::TheKnownTypes[WkxSemx::KnownTypeCount] = {
-    "bool",        "int",        "float",      "time",         "size",       "rate",
-    "bwidth",      "addr",       "string",     "uniq_id",      "Agent",      "Server",
-    "Robot",       "Proxy",      "PopDistr",   "PopModel",     "Cache",      "Bench",
-    "BenchSide",   "Saltire3As", "Saltire4As", "Tamber4As",    "Kestrel4As", "Rptmstat",
-    "DnsResolver", "AddrMap",    "Mime",       "ObjLifeCycle", "Content",    "Phase",
-    "StatsSample", "NetPipe"};
+const WkxKnownTypes WkxSemx::TheKnownTypes;
 
 bool WkxSemx::isKnownType(const String &name) {
-    static const char *const suffixes[] = {"", "_distr", "[]", "_distr[]"};
-    for (const char *const type : TheKnownTypes) {
-        const int len = static_cast<int>(std::strlen(type));
-        if (name.len() < len || std::strncmp(name.cstr(), type, len) != 0)
-            continue;
-        for (const char *const suffix : suffixes) {
-            if (std::strcmp(name.cstr() + len, suffix) == 0)
-                return true;
-        }
-    }
-    return false;
+    return TheKnownTypes.has(name);
 }
 
 void WkxSemx::newObjectOfType(SymTblItem &item) {
@@ -423,7 +278,7 @@ void WkxSemx::newObjectOfType(SymTblItem &item) {
         cfgMessage(item.loc()) << "unknown type `" << item.typeName() << "'";
         cfgExit();
     }
-    if (SymPtr object = defaultObject(item.typeName()))
+    if (SymPtr object = TheKnownTypes.newObject(item.typeName()))
         item.sym(std::move(object));
 }
 
@@ -497,7 +352,7 @@ SymPtr WkxSemx::PureDecl(Rhs rhs) {
     const TokenSym &type = child<TokenSym>(rhs[0], "Type");
     const TokenSym &name = child<TokenSym>(rhs[1], "CtxName");
     if (name.spelling().chr('.'))
-        fail(name.loc(), "declaration of a record member");
+        semxFail(name.loc(), "declaration of a record member");
 
     Assert(TheCtx);
     if (const std::unique_ptr<SymTblItem> *const slot = TheCtx->find(name.spelling())) {
@@ -506,7 +361,7 @@ SymPtr WkxSemx::PureDecl(Rhs rhs) {
         const bool located = earlier.loc().name().len() > 0;
         if (local && located) {
             cfgMessage(type.loc()) << "redeclaration of `" << name.spelling() << "';" << std::endl;
-            fail(earlier.loc(), "possible location of the previous declaration");
+            semxFail(earlier.loc(), "possible location of the previous declaration");
         }
         if (local) {
             cfgMessage(type.loc())
@@ -543,8 +398,8 @@ SymPtr WkxSemx::GroupAssignment(Rhs rhs) {
     WkxArraySym &names = mutableChild<WkxArraySym>(rhs[1], "KnownNames");
     const ExpressionSym &value = expression(rhs[4]);
     if (names.itemType() != "KnownCtxName")
-        fail(names.loc(), "only variable names are allowed as items "
-                          "of the array on the left side of a group assignment");
+        semxFail(names.loc(), "only variable names are allowed as items "
+                              "of the array on the left side of a group assignment");
     const int k = names.count();
     Assert(k > 0);
 
@@ -595,7 +450,7 @@ SymPtr WkxSemx::NewArray1(Rhs rhs) {
 
 SymPtr WkxSemx::NewArray1P(Rhs rhs) {
     auto names = std::make_unique<KnownNamesSym>();
-    names->add(rhs[0]->cast("KnownCtxName"), floatValue(expression(rhs[2])));
+    names->add(rhs[0]->cast("KnownCtxName"), semxFloat(expression(rhs[2])));
     return names;
 }
 
@@ -609,7 +464,7 @@ SymPtr WkxSemx::ArrayAdd(Rhs rhs) {
 
 SymPtr WkxSemx::ArrayAddP(Rhs rhs) {
     std::unique_ptr<WkxArraySym> names = takeChild<WkxArraySym>(rhs[0], "KnownNames");
-    names->add(rhs[2]->cast("KnownCtxName"), floatValue(expression(rhs[4])));
+    names->add(rhs[2]->cast("KnownCtxName"), semxFloat(expression(rhs[4])));
     return names;
 }
 
@@ -852,13 +707,13 @@ SymPtr WkxSemx::BinaryOp(Rhs rhs) {
     }
 
     if (o == "/" && r.canCast("time") && l.canCast("float"))
-        return std::make_unique<RateSym>(floatValue(l), timeValue(r));
+        return std::make_unique<RateSym>(semxFloat(l), semxTime(r));
 
     if (o == "/" && r.canCast("rate") && l.canCast("float")) {
         SymPtr holder;
-        const double perSec = converted<RateSym>(r, "rate", holder).perSec();
+        const double perSec = semxConverted<RateSym>(r, "rate", holder).perSec();
         l.checkDenominator(perSec);
-        const double secs = floatValue(l) / perSec;
+        const double secs = semxFloat(l) / perSec;
         if (!fitsInt32(secs)) {
             cfgMessage(l.loc()) << "time overflow as a result of `" << o << "'";
             cfgExit();
@@ -919,7 +774,7 @@ SymPtr WkxSemx::NewArrayFor1(Rhs rhs) {
 
 SymPtr WkxSemx::NewArrayFor1P(Rhs rhs) {
     const ExpressionSym &item = expression(rhs[0]);
-    const double prob = floatValue(expression(rhs[2]));
+    const double prob = semxFloat(expression(rhs[2]));
     std::unique_ptr<WkxArraySym> array = newArrayFor(item);
     array->add(item, prob);
     return array;
@@ -933,7 +788,7 @@ SymPtr WkxSemx::ArrayAdd2(Rhs rhs) {
 
 SymPtr WkxSemx::ArrayAdd2P(Rhs rhs) {
     std::unique_ptr<WkxArraySym> array = takeChild<WkxArraySym>(rhs[0], "Array");
-    array->add(expression(rhs[2]), floatValue(expression(rhs[4])));
+    array->add(expression(rhs[2]), semxFloat(expression(rhs[4])));
     return array;
 }
 
@@ -953,310 +808,15 @@ SymPtr WkxSemx::ListAdd(Rhs rhs) {
     return list;
 }
 
-// ------------------------------------------------------------- functions
+// ------------------------------------------------------------------ calls
 
 SymPtr WkxSemx::FunctionCall(Rhs rhs) {
-    const TokenSym &call = token(rhs[0]);
-    const WkxListSym &args = child<WkxListSym>(rhs[2], "List");
-    const String &name = call.spelling();
-
-    if (name == "int") {
-        checkArgCount(call, 1, args);
-        return intFunc(call, args);
-    }
-    if (name == "float") {
-        checkArgCount(call, 1, args);
-        return toFloat(*args.item(0));
-    }
-    if (name == "undef") {
-        checkArgCount(call, 0, args);
-        return std::make_unique<UndefOpExprSym>();
-    }
-    if (name == "count") {
-        checkArgCount(call, 1, args);
-        checkArgType(call, 0, args, "List");
-        SymPtr holder;
-        return std::make_unique<WkxIntSym>(
-            converted<WkxListSym>(*args.item(0), "List", holder).count());
-    }
-    if (name == "max")
-        return minMax(call, args, +1);
-    if (name == "min")
-        return minMax(call, args, -1);
-    if (name == "uniqId") {
-        checkArgCount(call, 0, args);
-        // made by substUniques(), once the identifier space is fixed
-        auto pending = std::make_shared<UniqId>();
-        ThePendingIds.append(pending);
-        return std::make_unique<UniqIdSym>(std::shared_ptr<const UniqId>(pending));
-    }
-    if (name == "robotAddrs" || name == "serverAddrs" || name == "proxyAddrs")
-        return agentAddrsFunc(call, args);
-    if (name == "clientHostCount") {
-        checkArgCount(call, 1, args);
-        checkArgType(call, 0, args, "Bench");
-        SymPtr holder = cast(*args.item(0), "Bench");
-        int count = 0;
-        const String error = holder->as<BenchSym>("Bench").clientHostCount(count);
-        if (error.len() > 0) {
-            cfgMessage(call.loc()) << "clientHostCount() failed: " << error;
-            cfgExit();
-        }
-        return std::make_unique<WkxIntSym>(count);
-    }
-    if (SymPtr distr = distrCall(call, args))
-        return distr;
-    if (SymPtr model = popModelCall(call, args))
-        return model;
-
-    // arguments are read as numbers before the name is known to be wrong
-    Array<double> nums;
-    numArgs(name, args, nums);
-    cfgMessage(call.loc()) << "unknown function, distribution, or popularity model `" << name
-                           << "'";
-    cfgExit();
+    return WkxBuiltins::callFunction(token(rhs[0]), child<WkxListSym>(rhs[2], "List"));
 }
-
-SymPtr WkxSemx::intFunc(const TokenSym &, const WkxListSym &args) {
-    const SynSym &arg = *args.item(0);
-    if (arg.isA("float"))
-        return WkxIntSym::checkedNew("conversion to int", arg.as<NumSym>("float").value(),
-                                     arg.loc());
-    return cast(arg, "int");
-}
-
-SymPtr WkxSemx::toFloat(const SynSym &sym) {
-    return cast(sym, "float");
-}
-
-SymPtr WkxSemx::minMax(const TokenSym &call, const WkxListSym &args, const int sign) {
-    if (args.count() == 0)
-        fail(call.loc(), "max() and min() functions need at least one argument");
-    if (args.count() == 1 && args.item(0)->isA("List"))
-        return minMax(call, args.item(0)->as<WkxListSym>("List"), sign);
-
-    Array<double> nums;
-    numArgs(call.spelling(), args, nums);
-    int winner = 0;
-    for (int i = 1; i < nums.count(); ++i) {
-        if (sign * nums[winner] < sign * nums[i])
-            winner = i;
-    }
-    const SynSym &best = *args.item(winner);
-    return cast(best, best.type());
-}
-
-SymPtr WkxSemx::agentAddrsFunc(const TokenSym &call, const WkxListSym &args) {
-    checkArgCount(call, 2, args);
-    checkArgType(call, 0, args, "AddrScheme");
-    checkArgType(call, 1, args, "Bench");
-    SymPtr schemeHolder = cast(*args.item(0), "AddrScheme");
-    SymPtr benchHolder = cast(*args.item(1), "Bench");
-    auto &scheme = schemeHolder->as<AddrSchemeSym>("AddrScheme");
-    auto &bench = benchHolder->as<BenchSym>("Bench");
-
-    const String &name = call.spelling();
-    AddrSchemeSym::Addrs addrs;
-    String error;
-    if (name == "robotAddrs")
-        error = scheme.robotAddrs(bench, addrs);
-    else if (name == "serverAddrs")
-        error = scheme.serverAddrs(bench, addrs);
-    else
-        error = scheme.proxyAddrs(bench, addrs);
-    if (!addrs) {
-        cfgMessage(call.loc()) << name << "() call failed: " << error;
-        cfgExit();
-    }
-    return addrs;
-}
-
-SymPtr WkxSemx::distrCall(const TokenSym &call, const WkxListSym &args) {
-    const String &name = call.spelling();
-    if (name == "table") {
-        checkArgCount(call, 2, args);
-        checkArgType(call, 0, args, "string");
-        checkArgType(call, 1, args, "string");
-        SymPtr fileHolder;
-        SymPtr typeHolder;
-        const String fileName = converted<StringSym>(*args.item(0), "string", fileHolder).value();
-        const String valueType = converted<StringSym>(*args.item(1), "string", typeHolder).value();
-        std::unique_ptr<TblDistr> table = LoadTblDistr(fileName, valueType);
-        if (!table) {
-            cfgMessage(call.loc()) << "failed to load the table with `" << valueType
-                                   << "' distribution from `" << fileName << "'";
-            cfgExit();
-        }
-        return std::make_unique<DistrSym>(valueType + "_distr", keep<RndDistr>(std::move(table)));
-    }
-
-    const int argCount = RndDistr::ParamCount(name);
-    if (argCount < 0)
-        return nullptr;
-    // the count first, so that no argument is read that is not there
-    checkArgCount(call, argCount, args);
-    Array<double> nums;
-    numArgs(name, args, nums);
-    if (RndDistr::IntegerParams(name)) {
-        // refuses arguments that are not integers; nums hold their values then
-        Array<int> ints;
-        intArgs(name, args, ints);
-    }
-    std::unique_ptr<RndDistr> distr = RndDistr::Make(name, nums);
-    if (!distr)
-        badParams(call, "distribution");
-    const String type = args.item(0)->type() + "_distr";
-    return std::make_unique<DistrSym>(type, keep(std::move(distr)));
-}
-
-SymPtr WkxSemx::popModelCall(const TokenSym &call, const WkxListSym &args) {
-    const String &name = call.spelling();
-    if (name == "popUnif") {
-        checkArgCount(call, 0, args);
-        return std::make_unique<PopDistrSym>("PopDistr",
-                                             keep<PopDistr>(std::make_unique<PopUnif>()));
-    }
-    if (name == "popZipf") {
-        checkArgCount(call, 1, args);
-        Array<double> nums;
-        numArgs(name, args, nums);
-        if (!PopZipf::ValidAlpha(nums[0]))
-            badParams(call, "popularity model");
-        return std::make_unique<PopDistrSym>("PopDistr",
-                                             keep<PopDistr>(std::make_unique<PopZipf>(nums[0])));
-    }
-    return nullptr;
-}
-
-void WkxSemx::checkArgCount(const TokenSym &call, const int n, const WkxListSym &args) {
-    if (args.count() == n)
-        return;
-    cfgMessage(call.loc()) << "`" << call.spelling() << "' expected " << n << " arguments, got "
-                           << args.count();
-    cfgExit();
-}
-
-void WkxSemx::checkArgType(const TokenSym &call, const int i, const WkxListSym &args,
-                           const String &type) {
-    Assert(0 <= i && i < args.count());
-    const SynSym *const arg = args.item(i);
-    Assert(arg);
-    if (arg->canCast(type))
-        return;
-    cfgMessage(call.loc()) << "bad argument " << (i + 1) << " for `" << call.spelling()
-                           << "'; type `" << type << "' expected, got `" << arg->type() << "'";
-    cfgExit();
-}
-
-void WkxSemx::numArgs(const String &name, const WkxListSym &args, Array<double> &nums) {
-    Assert(nums.empty());
-    for (int i = 0; i < args.count(); ++i) {
-        const SynSym *const arg = args.item(i);
-        Assert(arg);
-        if (const SymPtr f = arg->clone("float")) {
-            nums.append(f->as<NumSym>("float").value());
-        } else if (const SymPtr t = arg->clone("time")) {
-            const Time &time = t->as<TimeSym>("time").value();
-            nums.append(time.tv_sec + time.tv_usec * 0.000001);
-        } else if (const SymPtr s = arg->clone("size")) {
-            nums.append(s->as<SizeSym>("size").value().byted());
-        } else {
-            cfgMessage(arg->loc()) << "invalid type `" << arg->type() << "' for argument #"
-                                   << (i + 1) << " in `" << name << "'";
-            cfgExit();
-        }
-    }
-}
-
-void WkxSemx::intArgs(const String &name, const WkxListSym &args, Array<int> &ints) {
-    Assert(ints.empty());
-    for (int i = 0; i < args.count(); ++i) {
-        const SynSym *const arg = args.item(i);
-        Assert(arg);
-        const SymPtr n = arg->clone("int");
-        if (!n) {
-            cfgMessage(arg->loc()) << "invalid type `" << arg->type() << "' for argument #"
-                                   << (i + 1) << " in `" << name << "'; integer expected";
-            cfgExit();
-        }
-        ints.append(n->as<WkxIntSym>("int").value());
-    }
-}
-
-// ------------------------------------------------------------ procedures
 
 SymPtr WkxSemx::ProcedureCall(Rhs rhs) {
-    const TokenSym &call = token(rhs[0]);
-    const WkxListSym &args = child<WkxListSym>(rhs[2], "List");
-    const String &name = call.spelling();
-
-    if (name == "use") {
-        use(call, args);
-    } else if (name == "schedule") {
-        schedule(args);
-    } else if (name == "working_set_length") {
-        checkArgCount(call, 1, args);
-        checkArgType(call, 0, args, "time");
-        TheWorkingSetLength = timeValue(*args.item(0));
-    } else if (name == "working_set_cap") {
-        checkArgCount(call, 1, args);
-        checkArgType(call, 0, args, "int");
-        SymPtr holder;
-        TheWorkingSetCap = converted<WkxIntSym>(*args.item(0), "int", holder).value();
-    } else if (name == "note_substitutes") {
-        noteSubstitutes(args);
-    } else {
-        cfgMessage(call.loc()) << "unknown procedure call `" << name << "'";
-        cfgExit();
-    }
+    WkxBuiltins::callProcedure(token(rhs[0]), child<WkxListSym>(rhs[2], "List"));
     return node("Call");
-}
-
-void WkxSemx::use(const TokenSym &call, const WkxListSym &args) {
-    for (int i = 0; i < args.count(); ++i) {
-        const SynSym *const entry = args.item(i);
-        Assert(entry);
-        if (entry->isA("List")) {
-            use(call, entry->as<WkxListSym>("List"));
-        } else if (SymPtr agent = entry->clone("Agent")) {
-            TheAgents.append(std::move(agent));
-        } else if (SymPtr pipe = entry->clone("NetPipe")) {
-            TheNetPipes.append(std::move(pipe));
-        } else if (SymPtr map = entry->clone("AddrMap")) {
-            TheAddrMaps.append(std::move(map));
-        } else if (SymPtr bench = entry->clone("Bench")) {
-            if (TheBench) {
-                cfgMessage(call.loc()) << "warning: new bench selected with use()" << std::endl;
-                cfgMessage(bench->loc())
-                    << "possible location of the new bench declaration" << std::endl;
-                cfgMessage(TheBench->loc())
-                    << "possible location of the old bench declaration" << std::endl;
-            }
-            TheBench = std::move(bench);
-        } else {
-            cfgMessage(entry->loc())
-                << "entry of type `" << entry->type() << "' in `use()' argument list";
-            cfgExit();
-        }
-    }
-}
-
-void WkxSemx::schedule(const WkxListSym &args) {
-    flatten(args, &scheduleEntry);
-}
-
-void WkxSemx::noteSubstitutes(const WkxListSym &args) {
-    for (int i = 0; i < args.count(); ++i) {
-        const SynSym *const entry = args.item(i);
-        Assert(entry);
-        SymPtr group = entry->clone("addr[]");
-        if (!group) {
-            cfgMessage(entry->loc())
-                << "entry of type `" << entry->type() << "' in `note_substitutes()' argument list";
-            cfgExit();
-        }
-        TheSubstGroups.append(std::move(group));
-    }
 }
 
 // ---------------------------------------------------- the parser's table

@@ -3,6 +3,7 @@
 #define TYXA_WKX_WKXSEMX_H
 
 #include "wkx/SynSym.h"
+#include "wkx/WkxKnownTypes.h"
 #include "wkx/WkxParser.h"
 #include "xstd/Array.h"
 #include "xstd/FileLoc.h"
@@ -75,8 +76,8 @@ public:
 
     // types: the names a declaration may use, alone or followed by "_distr",
     // "[]" or "_distr[]"
-    static constexpr int KnownTypeCount = 32;
-    static const char *const TheKnownTypes[KnownTypeCount];
+    static constexpr int KnownTypeCount = WkxKnownTypes::Count;
+    static const WkxKnownTypes TheKnownTypes;
     static bool isKnownType(const String &name);
     // the unknown-type message, or the default object of a record type
     static void newObjectOfType(SymTblItem &item);
@@ -140,24 +141,7 @@ public:
     static SymPtr cloneOp(const SynSym &l, const TokenSym &op, const SynSym &r);
     // an addr[] for an address, else an array without item type
     static std::unique_ptr<WkxArraySym> newArrayFor(const SynSym &item);
-    static SymPtr intFunc(const TokenSym &call, const WkxListSym &args);
-    static SymPtr toFloat(const SynSym &sym);
     [[noreturn]] static void conversionError(const SynSym &sym, const String &type);
-    static SymPtr agentAddrsFunc(const TokenSym &call, const WkxListSym &args);
-    static void use(const TokenSym &call, const WkxListSym &args);
-    static void schedule(const WkxListSym &args);
-    static void noteSubstitutes(const WkxListSym &args);
-    // sign +1 for max, -1 for min
-    static SymPtr minMax(const TokenSym &call, const WkxListSym &args, int sign);
-    static void checkArgCount(const TokenSym &call, int n, const WkxListSym &args);
-    static void checkArgType(const TokenSym &call, int i, const WkxListSym &args,
-                             const String &type);
-    static void numArgs(const String &name, const WkxListSym &args, Array<double> &nums);
-    static void intArgs(const String &name, const WkxListSym &args, Array<int> &ints);
-    // null when the name is not a distribution's
-    static SymPtr distrCall(const TokenSym &call, const WkxListSym &args);
-    // null when the name is not a popularity model's
-    static SymPtr popModelCall(const TokenSym &call, const WkxListSym &args);
 };
 
 #endif
