@@ -1,6 +1,8 @@
 #include "wkx/ExpressionSym.h"
 
 #include "wkx/cfgMessage.h"
+#include "xstd/Assert.h"
+#include "xstd/NetAddr.h"
 
 #include <cmath>
 #include <ostream>
@@ -15,6 +17,13 @@ std::unique_ptr<SynSym> ExpressionSym::unOper(const String &op) const {
 
 std::unique_ptr<SynSym> ExpressionSym::bnOper(const String &op, const SynSym &arg) const {
     unsupportedBinary(op, arg);
+}
+
+NetAddr ExpressionSym::netAddr() const {
+    // addresses override this, so the check fails
+    cast("addr");
+    Assert(false);
+    return NetAddr();
 }
 
 void ExpressionSym::checkDenominator(const bool nonZero) const {

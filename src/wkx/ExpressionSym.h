@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class NetAddr;
+
 // Operators make new symbols and leave both operands unchanged. The defaults
 // report the operator as unsupported and end the run (exit code -1).
 class ExpressionSym : public SynSym {
@@ -20,6 +22,8 @@ public:
     virtual std::unique_ptr<SynSym> unOper(const String &op) const;
     // this symbol op arg, this symbol on the left
     virtual std::unique_ptr<SynSym> bnOper(const String &op, const SynSym &arg) const;
+    // the host and port of an address; an internal error (abort) for other values
+    virtual NetAddr netAddr() const;
 
     // fails with "denominator is zero" unless nonZero
     void checkDenominator(bool nonZero) const;

@@ -132,6 +132,10 @@ NetAddr WkxNetAddrSym::val() const {
     return NetAddr(getString(names().host), portNo);
 }
 
+NetAddr WkxNetAddrSym::netAddr() const {
+    return val();
+}
+
 void WkxNetAddrSym::setVal(const NetAddr &addr) {
     WkxRec *const members = rec();
     Assert(members);

@@ -29,6 +29,8 @@ public:
     // ".." with another address: the addresses between both ends (at most 255);
     // anything else goes to the expression default
     std::unique_ptr<SynSym> bnOper(const String &op, const SynSym &arg) const override;
+    // the same as val()
+    NetAddr netAddr() const override;
 
     // host text (unset when none) and port (-1 when none); not looked up
     NetAddr val() const;

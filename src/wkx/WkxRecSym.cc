@@ -10,7 +10,6 @@
 #include "wkx/TimeSym.h"
 #include "wkx/WkxArraySym.h"
 #include "wkx/WkxIntSym.h"
-#include "wkx/WkxNetAddrSym.h"
 #include "xstd/Assert.h"
 
 #include <ostream>
@@ -31,11 +30,6 @@ Value *memberValue(WkxRec *rec, const String &name, const char *const valueKind)
     Value *const value = declared.isA(valueKind) ? &declared.as<Value>(valueKind) : nullptr;
     Assert(value);
     return value;
-}
-
-// Items of addr[] members are addresses whatever the array's class.
-NetAddr addrOf(const SynSym &item) {
-    return item.as<WkxNetAddrSym>("addr").val();
 }
 
 } // namespace
@@ -185,8 +179,8 @@ RndDistr *WkxRecSym::getDistr(const String &name) const {
 }
 
 NetAddr WkxRecSym::getNetAddr(const String &name) const {
-    const WkxNetAddrSym *const value = memberValue<WkxNetAddrSym>(theRec.get(), name, "NetAddr");
-    return value ? value->val() : NetAddr();
+    const ExpressionSym *const value = memberValue<ExpressionSym>(theRec.get(), name, "NetAddr");
+    return value ? value->netAddr() : NetAddr();
 }
 
 bool WkxRecSym::getNetAddrs(const String &name, Array<NetAddr> &out) const {
@@ -194,7 +188,8 @@ bool WkxRecSym::getNetAddrs(const String &name, Array<NetAddr> &out) const {
     if (!addrs)
         return false;
     for (int i = 0; i < addrs->count(); ++i)
-        out.append(addrOf(*addrs->item(i)));
+        // items of addr[] members are addresses whatever the array's class
+        out.append(addrs->item(i)->as<ExpressionSym>("Expression").netAddr());
     return true;
 }
 

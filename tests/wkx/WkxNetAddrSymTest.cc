@@ -185,3 +185,12 @@ TEST(WkxNetAddrSymDeathTest, OtherOperatorsGoToTheDefault) {
     EXPECT_EXIT(addr->bnOper("..", three), ::testing::ExitedWithCode(255),
                 "binary operator `\\.\\.' cannot be applied to types `addr' and `int'");
 }
+
+TEST(WkxNetAddrSymDeathTest, OnlyAddressesHaveAnAddressForm) {
+    const auto addr = Addr("eth0::10.0.0.1:80/24");
+    const ExpressionSym &value = *addr;
+    EXPECT_EQ(value.netAddr().host(), "10.0.0.1");
+    EXPECT_EQ(value.netAddr().port(), 80);
+    const WkxIntSym three(3);
+    EXPECT_DEATH(three.netAddr(), "incompatible symbol types: int \\? addr");
+}
