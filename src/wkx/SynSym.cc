@@ -17,6 +17,10 @@ std::unique_ptr<SynSym> SynSym::dupe(const String &) const {
     return nullptr;
 }
 
+bool SynSym::convertsTo(const String &type) const {
+    return dupe(type) != nullptr;
+}
+
 bool SynSym::hasLoc() const {
     return theLoc.name().len() > 0;
 }
@@ -42,7 +46,7 @@ std::unique_ptr<SynSym> SynSym::clone(const String &type) const {
 }
 
 bool SynSym::canCast(const String &type) const {
-    return isA(type) || dupe(type) != nullptr;
+    return isA(type) || convertsTo(type);
 }
 
 bool SynSym::equal(const SynSym &other) const {

@@ -22,6 +22,10 @@ public:
     virtual std::ostream &print(std::ostream &os, const String &prefix) const;
     // a copy converted to type, or null when this symbol cannot become one
     virtual std::unique_ptr<SynSym> dupe(const String &type) const;
+    // whether dupe(type) gives a copy, for types that isA() does not accept.
+    // The default asks dupe(), which makes nothing where it only copies isA()
+    // types; classes that convert to other types answer without a copy.
+    virtual bool convertsTo(const String &type) const;
 
     const String &type() const { return theType; }
     const FileLoc &loc() const { return theLoc; }
@@ -35,6 +39,7 @@ public:
     const SynSym &cast(const String &type) const;
     // dupe(type) carrying this symbol's location
     std::unique_ptr<SynSym> clone(const String &type) const;
+    // isA(type) or convertsTo(type)
     bool canCast(const String &type) const;
     // cast(type) viewed as the class that stands for type
     template <class T> T &as(const String &type) { return static_cast<T &>(cast(type)); }

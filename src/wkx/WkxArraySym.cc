@@ -21,6 +21,39 @@ bool isSet(const double prob) {
     return prob >= 0;
 }
 
+// "int" of "int[]"; false for names without brackets
+bool bracketedItemType(const String &type, String &itemType) {
+    const char *const brackets = type.find("[]");
+    if (!brackets)
+        return false;
+    itemType = type(0, static_cast<int>(brackets - type.cstr()));
+    return true;
+}
+
+// the type an item takes in an array: the array's item type, or the item's
+// own while the array has none
+String itemTarget(const String &itemType, const SynSym &item) {
+    return itemType.len() > 0 ? itemType : item.type();
+}
+
+// whether append() would take every item of items into an array of itemType,
+// which learns its type as append() does; copies nothing
+bool takesAll(String &itemType, const WkxListSym &items) {
+    for (int i = 0; i < items.count(); ++i) {
+        const SynSym &each = *items.item(i);
+        if (each.isA("Array")) {
+            if (!takesAll(itemType, each.as<WkxListSym>("Array")))
+                return false;
+            continue;
+        }
+        const String target = itemTarget(itemType, each);
+        if (!each.canCast(target))
+            return false;
+        itemType = target;
+    }
+    return true;
+}
+
 } // namespace
 
 WkxArraySym::WkxArraySym(const String &anItemType)
@@ -48,12 +81,11 @@ std::ostream &WkxArraySym::print(std::ostream &os, const String &prefix) const {
 
 std::unique_ptr<SynSym> WkxArraySym::dupe(const String &type) const {
     String newItemType;
-    if (const char *const brackets = type.find("[]"))
-        newItemType = type(0, static_cast<int>(brackets - type.cstr()));
-    else if (isA(type))
+    if (!bracketedItemType(type, newItemType)) {
+        if (!isA(type))
+            return nullptr;
         newItemType = theItemType;
-    else
-        return nullptr;
+    }
 
     std::unique_ptr<WkxArraySym> copy = makeEmpty(newItemType);
     if (!copy->addAll(*this))
@@ -61,6 +93,11 @@ std::unique_ptr<SynSym> WkxArraySym::dupe(const String &type) const {
     for (int i = 0; i < theProbs.count(); ++i)
         copy->setProb(i, theProbs[i]);
     return copy;
+}
+
+bool WkxArraySym::convertsTo(const String &type) const {
+    String newItemType;
+    return bracketedItemType(type, newItemType) && takesAll(newItemType, *this);
 }
 
 void WkxArraySym::addItem(const SynSym &item) {
@@ -78,7 +115,7 @@ bool WkxArraySym::append(const SynSym &item) {
         return false;
     }
 
-    const String target = theItemType.len() > 0 ? theItemType : item.type();
+    const String target = itemTarget(theItemType, item);
     std::unique_ptr<SynSym> copy = item.clone(target);
     if (!copy)
         return false;

@@ -24,6 +24,7 @@ public:
     std::ostream &print(std::ostream &os, const String &prefix) const override;
     // converts every item when type names an item type ("float[]"); keeps the percentages
     std::unique_ptr<SynSym> dupe(const String &type) const override;
+    bool convertsTo(const String &type) const override;
     // reports the item that cannot join; does not return
     void addItem(const SynSym &item) override;
     // flattens an array item; converts any other item to the item type

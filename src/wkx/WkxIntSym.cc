@@ -39,26 +39,54 @@ std::ostream &WkxIntSym::print(std::ostream &os, const String &) const {
     return os << theVal;
 }
 
-std::unique_ptr<SynSym> WkxIntSym::dupe(const String &type) const {
+WkxIntSym::Conversion WkxIntSym::conversionTo(const String &type) const {
     if (isA(type))
-        return std::make_unique<WkxIntSym>(*this);
+        return Conversion::copy;
     if (type == "float")
-        return std::make_unique<NumSym>(theVal);
+        return Conversion::toFloat;
     if (type == "bool")
-        return std::make_unique<BoolSym>(theVal != 0);
+        return Conversion::toBool;
     if (theVal != 0)
-        return nullptr;
+        return Conversion::none;
     if (type == "time")
-        return std::make_unique<TimeSym>(0, 0);
+        return Conversion::zeroTime;
     if (type == "size")
-        return std::make_unique<SizeSym>(BigSize(0));
+        return Conversion::zeroSize;
     if (type == "rate")
-        return std::make_unique<RateSym>(0.0);
+        return Conversion::zeroRate;
     if (type == "bwidth")
-        return std::make_unique<BwidthSym>(0.0);
+        return Conversion::zeroBwidth;
     if (isDistrType(type))
+        return Conversion::zeroDistr;
+    return Conversion::none;
+}
+
+std::unique_ptr<SynSym> WkxIntSym::dupe(const String &type) const {
+    switch (conversionTo(type)) {
+    case Conversion::none:
+        return nullptr;
+    case Conversion::copy:
+        return std::make_unique<WkxIntSym>(*this);
+    case Conversion::toFloat:
+        return std::make_unique<NumSym>(theVal);
+    case Conversion::toBool:
+        return std::make_unique<BoolSym>(theVal != 0);
+    case Conversion::zeroTime:
+        return std::make_unique<TimeSym>(0, 0);
+    case Conversion::zeroSize:
+        return std::make_unique<SizeSym>(BigSize(0));
+    case Conversion::zeroRate:
+        return std::make_unique<RateSym>(0.0);
+    case Conversion::zeroBwidth:
+        return std::make_unique<BwidthSym>(0.0);
+    case Conversion::zeroDistr:
         return std::make_unique<DistrSym>(type, nullptr);
+    }
     return nullptr;
+}
+
+bool WkxIntSym::convertsTo(const String &type) const {
+    return conversionTo(type) != Conversion::none;
 }
 
 std::unique_ptr<SynSym> WkxIntSym::unOper(const String &op) const {

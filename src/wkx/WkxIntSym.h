@@ -27,10 +27,25 @@ public:
     bool isA(const String &type) const override;
     std::ostream &print(std::ostream &os, const String &prefix) const override;
     std::unique_ptr<SynSym> dupe(const String &type) const override;
+    bool convertsTo(const String &type) const override;
     std::unique_ptr<SynSym> unOper(const String &op) const override;
     std::unique_ptr<SynSym> bnOper(const String &op, const SynSym &arg) const override;
 
 private:
+    // what dupe() makes of this value for a type name
+    enum class Conversion {
+        none,
+        copy,
+        toFloat,
+        toBool,
+        zeroTime,
+        zeroSize,
+        zeroRate,
+        zeroBwidth,
+        zeroDistr
+    };
+    Conversion conversionTo(const String &type) const;
+
     // v .. x: an int array from this value to x inclusive
     std::unique_ptr<SynSym> range(const String &op, int x) const;
 

@@ -443,4 +443,39 @@ TEST(WkxArraySym, DupeKeepsTheKind) {
     EXPECT_TRUE(copy->type() == "float[]");
 }
 
+// canCast makes no copy, so it must agree with what dupe makes
+TEST(WkxArraySym, CanCastAgreesWithDupe) {
+    std::unique_ptr<WkxArraySym> onesAndTwos = intArray({50, None});
+    WkxArraySym zeroInts;
+    zeroInts.add(WkxIntSym(0));
+    zeroInts.add(WkxIntSym(0));
+    WkxArraySym mixed;
+    mixed.add(NumSym(1.5));
+    mixed.add(WkxIntSym(0));
+    WkxArraySym strings;
+    strings.add(StringSym("a"));
+    const WkxArraySym empty;
+    const struct {
+        const char *name;
+        const WkxArraySym &array;
+    } arrays[] = {
+        {"ones and twos", *onesAndTwos},
+        {"zeros", zeroInts},
+        {"floats", mixed},
+        {"strings", strings},
+        {"empty", empty},
+    };
+    const char *const types[] = {"int[]",  "float[]", "bool[]",       "time[]",   "size[]",
+                                 "rate[]", "[]",      "time_distr[]", "string[]", "Array",
+                                 "List",   "int",     "addr[]",       "int[]x",   ""};
+    for (const auto &a : arrays) {
+        for (const char *type : types) {
+            EXPECT_EQ(a.array.canCast(type), a.array.dupe(type) != nullptr)
+                << a.name << " as " << type;
+        }
+    }
+    EXPECT_TRUE(zeroInts.canCast("time[]"));
+    EXPECT_FALSE(onesAndTwos->canCast("time[]"));
+}
+
 } // namespace
