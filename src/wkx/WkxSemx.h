@@ -21,9 +21,9 @@ class WkxListSym;
 
 // There is no tree walk: every reduction checks its children, declares,
 // assigns or evaluates at once and gives the symbol of the reduced phrase.
-// What use(), schedule(), note_substitutes() and the working-set procedures
-// receive outlives the parse in the statics below. Every configuration error
-// prints its location and message and exits with -1.
+// Calls go to WkxBuiltins; what use(), schedule(), note_substitutes() and the
+// working-set procedures receive outlives the parse in the statics below.
+// Every configuration error prints its location and message and exits with -1.
 class WkxSemx {
 public:
     using SymPtr = std::unique_ptr<SynSym>;
