@@ -17,18 +17,23 @@ static int32_t AddOffset(const int32_t offset, const int32_t n) {
 }
 
 void ILog::stream(const String &aName, std::istream *aStream) {
+    if (!open(aName, aStream))
+        exitOnFatalError();
+}
+
+bool ILog::open(const String &aName, std::istream *aStream) {
     theStream = aStream;
     theName = aName;
     Assert(theStream);
     thePos = 0;
-    readHeader();
+    return readHeader();
 }
 
 void ILog::pause(const int32_t msec) {
     std::this_thread::sleep_for(std::chrono::milliseconds(msec));
 }
 
-void ILog::readHeader() {
+bool ILog::readHeader() {
     bool known = false;
     int32_t version = -1;
     int32_t lowest = -1;
@@ -49,14 +54,14 @@ void ILog::readHeader() {
         } else {
             std::cerr << theName << ": unknown log file format" << std::endl;
         }
-        exitOnFatalError();
+        return false;
     }
 
     if (lowest > OLog::TheVersion) {
         std::cerr << theName << ": log version " << version << '\n'
                   << theName << ": requires support for log version " << lowest << " or higher\n"
                   << theName << ": this program supports version " << OLog::TheVersion << std::endl;
-        exitOnFatalError();
+        return false;
     }
 
     if (version != OLog::TheVersion) {
@@ -68,6 +73,7 @@ void ILog::readHeader() {
 
     if (extra > 0)
         seek(AddOffset(thePos, extra));
+    return true;
 }
 
 bool ILog::good() const {

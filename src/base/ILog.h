@@ -28,6 +28,8 @@ public:
     // attaches a positionable stream (not owned) and reads the header;
     // exits with -2 when the header cannot be read or is too new
     void stream(const String &aName, std::istream *aStream);
+    // stream() for bytes from a peer: false, after the same message, instead of the exit
+    bool open(const String &aName, std::istream *aStream);
 
     // the next entry that is not a time stamp, positioned at its payload;
     // all -1 when the log ended or cannot be read further, tag 0 at the trailer
@@ -63,7 +65,8 @@ protected:
     // the pause before reading a log of another version; tests do without it
     virtual void pause(int32_t msec);
 
-    void readHeader();
+    // false after a message when the header cannot be read or is too new
+    bool readHeader();
     bool readHead(LogEntryHdr &hdr);
     bool readRaw(void *buf, int32_t n);
     void seek(int32_t offset);

@@ -6,10 +6,7 @@
 #include "xstd/gadgets.h"
 
 #include <cmath>
-#include <cstdio>
-#include <fcntl.h>
 #include <iostream>
-#include <unistd.h>
 
 RndCheck::RndCheck() {
     Array<OptGrp *> groups;
@@ -72,25 +69,15 @@ std::ostream &RndCheck::Print(const Histogram &hist, std::ostream &os) {
 }
 
 bool RndCheck::redirectConsole(const String &fileName) const {
-    const int fd = ::open(fileName.cstr(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        const Error err = Error::Last();
+    const ConsoleRedirect result = ::redirectConsole(fileName.cstr());
+    if (result == ConsoleRedirect::done)
+        return true;
+    const Error err = Error::Last();
+    if (result == ConsoleRedirect::cannotCreate)
         std::cerr << theCmdLine.progName() << ": cannot create '" << fileName << "': " << err
                   << std::endl;
-        return false;
-    }
-    std::cout.flush();
-    std::cerr.flush();
-    std::clog.flush();
-    std::fflush(nullptr);
-    // both descriptors share one file offset, so the streams never overwrite each other
-    const bool ok = ::dup2(fd, STDOUT_FILENO) >= 0 && ::dup2(fd, STDERR_FILENO) >= 0;
-    const Error err = Error::Last();
-    ::close(fd);
-    if (!ok) {
+    else
         std::cerr << theCmdLine.progName() << ": cannot redirect console output to '" << fileName
                   << "': " << err << std::endl;
-        return false;
-    }
-    return true;
+    return false;
 }

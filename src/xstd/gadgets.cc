@@ -6,11 +6,15 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 double nearestMultiple(const double a, const double b) {
     const double c = std::ceil(a / b);
@@ -146,4 +150,20 @@ int setFdLimit(const int n) {
         setrlimit(RLIMIT_NOFILE, &rl);
     }
     return getCurFdLimit();
+}
+
+ConsoleRedirect redirectConsole(const char *fileName) {
+    const int fd = ::open(fileName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return ConsoleRedirect::cannotCreate;
+    std::cout.flush();
+    std::cerr.flush();
+    std::clog.flush();
+    std::fflush(nullptr);
+    // both descriptors share one file offset, so the streams never overwrite each other
+    const bool ok = ::dup2(fd, STDOUT_FILENO) >= 0 && ::dup2(fd, STDERR_FILENO) >= 0;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok ? ConsoleRedirect::done : ConsoleRedirect::cannotRedirect;
 }

@@ -39,4 +39,10 @@ int getMaxFdLimit();
 // asks for a current descriptor limit of n and gives the limit in force
 int setFdLimit(int n);
 
+// How redirectConsole went: the file could not be made, or the descriptors not moved.
+enum class ConsoleRedirect { done, cannotCreate, cannotRedirect };
+// Flushes every stream, then points the standard output and error descriptors
+// at a new (emptied) file of mode 0644; on failure the last error tells why.
+ConsoleRedirect redirectConsole(const char *fileName);
+
 #endif

@@ -207,7 +207,8 @@ TEST(ILogTest, HeaderVersionsThatCanBeRead) {
     }
 }
 
-TEST(ILogDeathTest, HeaderErrorsEndTheProgramWithMinusTwo) {
+// stream() ends the program with -2; open() prints the same and fails
+TEST(ILogDeathTest, HeaderErrorsEndTheStreamOrFailTheOpen) {
     const struct {
         const char *what;
         std::string bytes;
@@ -236,6 +237,12 @@ TEST(ILogDeathTest, HeaderErrorsEndTheProgramWithMinusTwo) {
             },
             testing::ExitedWithCode(254), "^" + c.err + "$")
             << c.what;
+
+        std::istringstream in(c.bytes);
+        TestILog log;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(log.open("v.log", &in)) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err) << c.what;
     }
 }
 
