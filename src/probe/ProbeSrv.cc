@@ -1,0 +1,90 @@
+#include "probe/ProbeSrv.h"
+
+#include "probe/ProbeStatMgr.h"
+#include "runtime/BcastChannel.h"
+#include "xstd/Assert.h"
+#include "xstd/FileScanner.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+
+ProbeSrv::ProbeSrv(const NetAddr &aLclHost) : ProbeAgent(aLclHost, NetAddr()) {}
+
+// the transactions go first: they hold reservations on the scanner
+ProbeSrv::~ProbeSrv() {
+    theXacts.clear();
+}
+
+void ProbeSrv::start() {
+    listen(ThePhasesEndChannel);
+    if (!theSock.create()) {
+        ReportError();
+        exitWithError();
+    }
+    SetSockOpts(theSock);
+    if (!theSock.reuseAddr(true) || !theSock.bind(theLclHost) || !theSock.listen()) {
+        ReportError();
+        exitWithError();
+    }
+    theReserv = TheFileScanner->setFD(theSock.fd(), FileScanner::dirRead, this);
+    std::clog << theLclHost << ": listening" << '\n';
+}
+
+bool ProbeSrv::survivable(const Error &err) {
+    switch (err.no()) {
+    case EMFILE:
+    case ENFILE:
+        // the queued connection would wake the loop again at once
+        std::cerr << "failed to accept a connection: " << err << std::endl;
+        stopWatching();
+        isPaused = true;
+        return true;
+    case ECONNABORTED:
+    case EPROTO:
+    case EINTR:
+    case ENOBUFS:
+    case ENOMEM:
+    case EPERM:
+        std::cerr << "failed to accept a connection: " << err << std::endl;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ProbeSrv::noteReadReady(const int fd) {
+    Assert(fd == theSock.fd());
+    NetAddr peer;
+    Socket sock = theSock.accept(peer);
+    if (!sock.isOpen()) {
+        const Error err = Error::Last();
+        if (err.no() == EAGAIN || err.no() == EWOULDBLOCK || survivable(err))
+            return;
+        std::cerr << "failed to accept a connection: " << err << std::endl;
+        std::exit(-1);
+    }
+    TheProbeStatMgr.linkStats(peer, theLclHost).noteConn();
+    SetSockOpts(sock);
+    theXacts.push_back(std::make_unique<ProbeSrvXact>(peer, theLclHost, std::move(sock), isDone));
+    theXacts.back()->start(this);
+}
+
+void ProbeSrv::noteXactDone(ProbeXact *x) {
+    for (auto &xact : theXacts) {
+        if (xact.get() != x)
+            continue;
+        std::swap(xact, theXacts.back());
+        theXacts.pop_back();
+        break;
+    }
+    if (isPaused && theSock.isOpen()) {
+        isPaused = false;
+        theReserv = TheFileScanner->setFD(theSock.fd(), FileScanner::dirRead, this);
+    }
+}
+
+void ProbeSrv::noteInfoEvent(BcastChannel *ch, const InfoEvent ev) {
+    CheckPhasesEnd(ch, ev);
+    isDone = true;
+}

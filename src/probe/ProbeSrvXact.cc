@@ -1,0 +1,18 @@
+#include "probe/ProbeSrvXact.h"
+
+#include "probe/ProbeSrv.h"
+
+ProbeSrvXact::ProbeSrvXact(const NetAddr &aClt, const NetAddr &aSrv, Socket aSock,
+                           const bool statsOnly)
+    : ProbeXact(aClt, aSrv, std::move(aSock)) {
+    isStatsOnly = statsOnly;
+}
+
+void ProbeSrvXact::start(ProbeSrv *anOwner) {
+    theOwner = anOwner;
+    ProbeXact::start();
+}
+
+ProbeAgent *ProbeSrvXact::owner() const {
+    return theOwner;
+}

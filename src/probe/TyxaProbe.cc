@@ -1,0 +1,414 @@
+#include "probe/TyxaProbe.h"
+
+#include "base/ILog.h"
+#include "probe/ProbeImageOLog.h"
+#include "probe/ProbeOpts.h"
+#include "probe/ProbeStatMgr.h"
+#include "runtime/BcastChannel.h"
+#include "runtime/globals.h"
+#include "wkx/WkxNetAddrRange.h"
+#include "xstd/Assert.h"
+#include "xstd/Clock.h"
+#include "xstd/FileLoc.h"
+#include "xstd/FileScanner.h"
+#include "xstd/NetIface.h"
+#include "xstd/Socket.h"
+#include "xstd/gadgets.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+TyxaProbe *TheTyxaProbe = nullptr;
+
+static volatile sig_atomic_t TheInterrupt = 0;
+
+static void NoteInterrupt(int) {
+    TheInterrupt = 1;
+}
+
+// Interrupts end the phases as the duration would; a peer that goes away never ends the copy.
+static void InstallSignalHandlers() {
+    struct sigaction sa = {};
+    sa.sa_handler = NoteInterrupt;
+    sigemptyset(&sa.sa_mask);
+    // no restart, so that a blocked exchange read returns
+    sa.sa_flags = 0;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+static void ExitWithSystemError() {
+    ReportError();
+    exitWithError();
+}
+
+// sends and receives on a blocking socket give up after tout
+static bool SetIoTimeouts(const Socket &sock, const Time &tout) {
+    timeval tv;
+    tv.tv_sec = tout.tv_sec;
+    tv.tv_usec = tout.tv_usec;
+    return ::setsockopt(sock.fd(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv)) == 0 &&
+           ::setsockopt(sock.fd(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv)) == 0;
+}
+
+// a non-blocking connect awaited for at most tout, leaving the socket blocking
+static bool ConnectWithin(Socket &sock, const NetAddr &addr, const Time &tout) {
+    if (!sock.blocking(false) || !sock.connect(addr))
+        return false;
+    pollfd pfd = {sock.fd(), POLLOUT, 0};
+    const int64_t msec = tout.msec();
+    const int ready = ::poll(&pfd, 1, msec > INT32_MAX ? INT32_MAX : static_cast<int>(msec));
+    if (ready < 0)
+        return false;
+    if (ready == 0) {
+        Error::Last(ETIMEDOUT);
+        return false;
+    }
+    if (sock.error())
+        return false;
+    return sock.blocking(true);
+}
+
+static String AddrText(const NetAddr &addr) {
+    std::ostringstream os;
+    os << addr;
+    return Stream2String(os);
+}
+
+void TyxaProbe::SendStats(Socket &sock, const NetAddr &peer) {
+    Assert(sock.fd() >= 0);
+    std::cerr << FileLoc(__FILE__, __LINE__) << "sending stats to " << peer << std::endl;
+    const std::string image = ProbeImageOLog::Image(TheProbeStatMgr, AddrText(peer));
+    const int size = static_cast<int>(image.size());
+    if (image.size() >= static_cast<size_t>(TheImageCapacity)) {
+        Error::Last(EMSGSIZE);
+        ReportError();
+    } else if (!sock.blocking(true) ||
+               !SetIoTimeouts(sock, TheProbeOpts.statsExchangeTout.value()) ||
+               sock.write(image.data(), size) < size) {
+        ReportError();
+    }
+    sock.close();
+}
+
+int TyxaProbe::UsableFdLimit(const int limit) {
+    if (limit > TheFdSetSize) {
+        std::cerr << FileLoc(__FILE__, __LINE__) << "warning: getrlimit(2) system call reports "
+                  << limit << " file descriptors while FD_SETSIZE #defines only " << TheFdSetSize
+                  << "; using lower value." << std::endl;
+        return TheFdSetSize;
+    }
+    return limit;
+}
+
+int TyxaProbe::SocketLimit(const int fdLimit) {
+    const int limit = fdLimit - fdLimit / 33 - 10;
+    return limit < 1 ? 0 : limit;
+}
+
+bool TyxaProbe::ExpandHosts(const StrArrOpt &items, Array<NetAddr> &addrs) {
+    for (int i = 0; i < items.count(); ++i) {
+        WkxNetAddrRange range;
+        if (!range.parse(items.item(i)) || !range.toAddrs(addrs)) {
+            std::cerr << ThePrgName << ": malformed host address: `" << items.item(i) << std::endl;
+            return false;
+        }
+    }
+    return true;
+}
+
+Array<NetAddr> TyxaProbe::LocalAddrs(const Array<NetAddr> &addrs, const Array<NetAddr> &lclAddrs) {
+    Array<NetAddr> local;
+    for (int i = 0; i < addrs.count(); ++i) {
+        const int32_t addrN = addrs[i].addrN();
+        if (addrN == -1)
+            continue;
+        for (int l = 0; l < lclAddrs.count(); ++l) {
+            if (lclAddrs[l].addrN() == addrN) {
+                local.append(addrs[i]);
+                break;
+            }
+        }
+    }
+    return local;
+}
+
+TyxaProbe::TyxaProbe() {
+    Assert(!TheTyxaProbe);
+    TheTyxaProbe = this;
+    Array<OptGrp *> groups;
+    groups.append(&TheProbeOpts);
+    theCmdLine.configure(groups);
+}
+
+TyxaProbe::~TyxaProbe() {
+    // agents release their descriptors on the scanner, which the option owns
+    theAgents = Array<ProbeAgent *>();
+    theClts.clear();
+    theSrvs.clear();
+    TheFileScanner = nullptr;
+    TheTyxaProbe = nullptr;
+}
+
+int TyxaProbe::run(const int argc, const char *const argv[]) {
+    theProgName = argc > 0 && argv[0] ? argv[0] : "?";
+    ThePrgName = theProgName;
+    configureStream(std::cout, 2);
+    configureStream(std::cerr, 2);
+    configureStream(std::clog, 2);
+    if (!theCmdLine.parse(argc, argv) || !TheProbeOpts.validate())
+        return -1;
+    Clock::Update();
+    configure();
+    reportCfg();
+    InstallSignalHandlers();
+    start();
+    while (!isOver) {
+        step(nullptr);
+        if (TheInterrupt) {
+            TheInterrupt = 0;
+            cancelAlarms();
+            endPhases();
+        }
+    }
+    TheProbeStatMgr.report(std::cout);
+    std::cout.flush();
+    return 0;
+}
+
+void TyxaProbe::configure() {
+    configureConsole();
+    configureFds();
+    makeAgents();
+}
+
+void TyxaProbe::configureConsole() {
+    const String &console = TheProbeOpts.console.value();
+    if (!console || console == "-")
+        return;
+    if (redirectConsole(console.cstr()) != ConsoleRedirect::done) {
+        std::cerr << theProgName << ": cannot redirect console output to '" << console
+                  << "': " << Error::Last() << std::endl;
+        std::exit(-1);
+    }
+}
+
+void TyxaProbe::configureFds() {
+    const int limit = UsableFdLimit(setFdLimit(getMaxFdLimit()));
+    if (limit <= 0)
+        ExitWithSystemError();
+    TheFileScanner = TheProbeOpts.fileScan.value();
+    TheFileScanner->configure(limit);
+    Socket::TheLimit = SocketLimit(limit);
+}
+
+void TyxaProbe::makeAgents() {
+    if (!getIfaceAddrs(theLclAddrs, String())) {
+        std::cerr << theProgName
+                  << ": cannot get a list of all available addresses: " << Error::Last()
+                  << std::endl;
+        std::exit(-1);
+    }
+    if (!ExpandHosts(TheProbeOpts.clients, theCltHosts) ||
+        !ExpandHosts(TheProbeOpts.servers, theSrvHosts))
+        std::exit(-1);
+    theLclCltHosts = LocalAddrs(theCltHosts, theLclAddrs);
+    theLclSrvHosts = LocalAddrs(theSrvHosts, theLclAddrs);
+
+    if (theLclCltHosts.empty() && theLclSrvHosts.empty()) {
+        std::cerr << theProgName << ": no specified host addresses match local addresses" << '\n';
+        reportAddrs(std::cerr);
+        std::exit(-3);
+    }
+
+    for (int i = 0; i < theSrvHosts.count(); ++i) {
+        if (theSrvHosts[i].port() < 0) {
+            std::cerr << theSrvHosts[i] << ": server address lacks port number" << std::endl;
+            std::exit(-1);
+        }
+    }
+
+    for (int s = 0; s < theLclSrvHosts.count(); ++s) {
+        theSrvs.push_back(std::make_unique<ProbeSrv>(theLclSrvHosts[s]));
+        theAgents.append(theSrvs.back().get());
+    }
+    const Time &contactTout = TheProbeOpts.contactTout.value();
+    for (int c = 0; c < theLclCltHosts.count(); ++c) {
+        for (int s = 0; s < theSrvHosts.count(); ++s) {
+            theClts.push_back(
+                std::make_unique<ProbeClt>(theLclCltHosts[c], theSrvHosts[s], contactTout));
+            theAgents.append(theClts.back().get());
+        }
+    }
+
+    if (!theLclSrvHosts.empty())
+        TheProbeStatMgr.addLinks(theCltHosts, theLclSrvHosts);
+    if (!theLclCltHosts.empty())
+        TheProbeStatMgr.addLinks(theLclCltHosts, theSrvHosts);
+}
+
+static void PrintAddrs(std::ostream &os, const Array<NetAddr> &addrs) {
+    for (int i = 0; i < addrs.count(); ++i)
+        os << ' ' << addrs[i];
+}
+
+void TyxaProbe::reportAddrs(std::ostream &os) const {
+    os << "all client host addresses:";
+    TheProbeOpts.clients.report(os) << '\n';
+    os << "local client addresses: ";
+    PrintAddrs(os, theLclCltHosts);
+    os << '\n' << '\n';
+    os << "all server host addresses:";
+    TheProbeOpts.servers.report(os) << '\n';
+    os << "local server addresses: ";
+    PrintAddrs(os, theLclSrvHosts);
+    os << '\n' << '\n';
+    os << "all local addresses: ";
+    PrintAddrs(os, theLclAddrs);
+    os << std::endl;
+}
+
+void TyxaProbe::reportCfg() const {
+    std::clog << theProgName << ": ";
+    theCmdLine.reportCommand(std::clog) << '\n';
+    std::clog << theProgName << ": ";
+    theCmdLine.reportConfiguration(std::clog) << '\n';
+    std::clog.flush();
+}
+
+void TyxaProbe::start() {
+    const Time &duration = TheProbeOpts.duration.value();
+    if (duration.known())
+        sleepFor(duration);
+    for (int i = 0; i < theAgents.count(); ++i) {
+        Clock::Update();
+        theAgents[i]->start();
+    }
+}
+
+void TyxaProbe::step(const Time *limit) {
+    Clock::Update(false);
+    Time wait;
+    bool bounded = false;
+    if (TheAlarmClock.hasAlarms()) {
+        wait = TheAlarmClock.timeLeft();
+        bounded = true;
+    }
+    if (limit && (!bounded || *limit < wait)) {
+        wait = *limit;
+        bounded = true;
+    }
+    if (bounded && Time(0, 0) < wait && wait < Time(0, 1000))
+        wait = Time(0, 1000);
+    const int result = TheFileScanner->scan(0, bounded ? &wait : nullptr);
+    if (isOver)
+        return;
+    if (result < 0 && errno != EINTR) {
+        std::cerr << theProgName << ": fatal error: " << Error::Last() << std::endl;
+        std::exit(-1);
+    }
+    Clock::Update();
+}
+
+void TyxaProbe::wakeUp(const Alarm &alarm) {
+    AlarmUser::wakeUp(alarm);
+    endPhases();
+}
+
+void TyxaProbe::endPhases() {
+    if (isExchanging) {
+        std::clog << "stats exchange timeout" << std::endl;
+        isOver = true;
+        return;
+    }
+    if (!theCltHosts.empty())
+        collectStats();
+    else
+        stopAgents();
+    // remote clients may still ask this copy's servers
+    const bool remoteClts = theLclCltHosts.count() < theCltHosts.count();
+    if (theLclSrvHosts.empty() || (!theCltHosts.empty() && !remoteClts)) {
+        isOver = true;
+        return;
+    }
+    sleepFor(TheProbeOpts.statsExchangeTout.value());
+}
+
+void TyxaProbe::stopAgents() {
+    isExchanging = true;
+    Broadcast(ThePhasesEndChannel, BcastRcver::ieNone);
+}
+
+bool TyxaProbe::isLocalSrv(const NetAddr &srv) const {
+    for (int i = 0; i < theLclSrvHosts.count(); ++i) {
+        if (theLclSrvHosts[i] == srv)
+            return true;
+    }
+    return false;
+}
+
+void TyxaProbe::collectStats() {
+    stopAgents();
+    const Time noWait(0, 0);
+    for (int i = 0; i < theSrvHosts.count() && !isOver; ++i) {
+        // the statistics of local servers are here already
+        if (isLocalSrv(theSrvHosts[i]))
+            continue;
+        collectFrom(theSrvHosts[i]);
+        step(&noWait);
+    }
+}
+
+void TyxaProbe::collectFrom(const NetAddr &srv) {
+    const Time &tout = TheProbeOpts.statsExchangeTout.value();
+    Socket sock;
+    if (!sock.create())
+        ExitWithSystemError();
+    const auto skip = [&](const char *why) {
+        std::cerr << FileLoc(__FILE__, __LINE__) << srv << ": " << why << ": " << Error::Last()
+                  << "; skipped" << std::endl;
+        sock.close();
+    };
+    if (!ConnectWithin(sock, srv, tout) || !SetIoTimeouts(sock, tout))
+        return skip("cannot connect to collect stats");
+
+    static const char TheRequest[4] = {'\xFF', '\xFF', '\xFF', '\xFF'};
+    if (sock.write(TheRequest, sizeof(TheRequest)) != sizeof(TheRequest))
+        return skip("cannot send stats request");
+
+    std::vector<char> buf(TheImageCapacity);
+    int size = 0;
+    const Time deadline = Time::Now() + tout;
+    while (size < TheImageCapacity) {
+        const int n = sock.read(buf.data() + size, TheImageCapacity - size);
+        if (n < 0)
+            return skip("cannot read stats");
+        if (n == 0)
+            break;
+        size += n;
+        if (deadline < Time::Now()) {
+            Error::Last(ETIMEDOUT);
+            return skip("stats take too long");
+        }
+    }
+    sock.close();
+    if (size >= TheImageCapacity) {
+        std::cerr << FileLoc(__FILE__, __LINE__) << srv << ": stats answer is too large; skipped"
+                  << std::endl;
+        return;
+    }
+
+    std::istringstream image(std::string(buf.data(), static_cast<size_t>(size)));
+    ILog log;
+    if (!log.open(AddrText(srv), &image) || !TheProbeStatMgr.load(log))
+        std::cerr << FileLoc(__FILE__, __LINE__) << srv << ": unreadable stats; skipped"
+                  << std::endl;
+}
