@@ -48,7 +48,6 @@ void ProbeClt::connect() {
     std::clog << theLclHost << ": connecting to " << theRmtHost << '\n';
     if (theSock.connect(theRmtHost)) {
         theReserv = TheFileScanner->setFD(theSock.fd(), FileScanner::dirWrite, this);
-        stats().noteConn();
         return;
     }
     stats().noteError();
@@ -69,6 +68,7 @@ void ProbeClt::noteWriteReady(const int fd) {
     if (theSock.rport() < 0)
         return;
     stopWatching();
+    stats().noteConn();
     theXact = std::make_unique<ProbeCltXact>(theLclHost, theRmtHost, std::move(theSock));
     theSock = Socket();
     theXact->start(this);

@@ -1,0 +1,93 @@
+#include "probe/ProbeClt.h"
+
+#include "ProbeLoop.h"
+#include "probe/ProbeSrv.h"
+#include "runtime/BcastChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const NetAddr CltHost("127.0.0.1", -1);
+
+class ProbeCltTest : public ProbeLoopTest {
+protected:
+    void SetUp() override {
+        ProbeLoopTest::SetUp();
+        testing::internal::CaptureStderr();
+        theSrvAddr = freeAddr();
+    }
+
+    void TearDown() override {
+        theClt.reset();
+        theSrv.reset();
+        testing::internal::GetCapturedStderr();
+        ProbeLoopTest::TearDown();
+    }
+
+    void startClt(const int contactMsec) {
+        theClt = std::make_unique<ProbeClt>(CltHost, theSrvAddr, Time::Msec(contactMsec));
+        theClt->start();
+    }
+
+    void startSrv() {
+        theSrv = std::make_unique<ProbeSrv>(theSrvAddr);
+        theSrv->start();
+    }
+
+    const ProbeLinkStat &stats() { return TheProbeStatMgr.linkStats(CltHost, theSrvAddr); }
+
+    NetAddr theSrvAddr;
+    std::unique_ptr<ProbeSrv> theSrv;
+    std::unique_ptr<ProbeClt> theClt;
+};
+
+} // namespace
+
+TEST_F(ProbeCltTest, ARefusedConnectCountsOneErrorPerContactTimeout) {
+    startClt(100);
+    runFor(550);
+    // attempts at about 100, 200, 300, 400 and 500 ms
+    EXPECT_GE(stats().errCount, 3);
+    EXPECT_LE(stats().errCount, 6);
+    EXPECT_EQ(0, stats().connCount);
+    EXPECT_FALSE(theClt->xact());
+}
+
+TEST_F(ProbeCltTest, StreamsBothWaysUntilThePhasesEnd) {
+    startSrv();
+    startClt(10);
+    ASSERT_TRUE(runUntil(
+        [&] { return stats().readSizes.stats().count() > 0 && stats().writeSizes.stats().count(); },
+        5000));
+    EXPECT_EQ(1, stats().connCount);
+    EXPECT_EQ(0, stats().errCount);
+    EXPECT_TRUE(theClt->xact());
+    EXPECT_EQ(1, theSrv->xactCount());
+
+    const int openBefore = Socket::TheOpenCount;
+    Broadcast(ThePhasesEndChannel, BcastRcver::ieNone);
+    EXPECT_TRUE(theClt->done());
+    EXPECT_FALSE(theClt->xact());
+    EXPECT_EQ(0, theSrv->xactCount());
+    // both ends of the one connection; the listener stays
+    EXPECT_EQ(openBefore - 2, Socket::TheOpenCount);
+    runFor(100);
+    EXPECT_EQ(1, stats().connCount);
+    EXPECT_FALSE(theClt->xact());
+    EXPECT_EQ(openBefore - 2, Socket::TheOpenCount);
+}
+
+TEST_F(ProbeCltTest, ReconnectsWhenItsConnectionEnds) {
+    startSrv();
+    startClt(10);
+    ASSERT_TRUE(runUntil([&] { return stats().readSizes.stats().count() > 0; }, 5000));
+    // the server goes away: the connection ends and the next attempt is refused
+    theSrv.reset();
+    ASSERT_TRUE(runUntil([&] { return stats().errCount > 0; }, 5000));
+    EXPECT_FALSE(theClt->xact());
+    startSrv();
+    EXPECT_TRUE(runUntil([&] { return stats().connCount == 2 && theClt->xact(); }, 5000));
+}
