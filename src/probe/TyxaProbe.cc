@@ -176,7 +176,7 @@ int TyxaProbe::run(const int argc, const char *const argv[]) {
         if (TheInterrupt) {
             TheInterrupt = 0;
             cancelAlarms();
-            endPhases();
+            endPhases(false);
         }
     }
     TheProbeStatMgr.report(std::cout);
@@ -320,10 +320,10 @@ void TyxaProbe::step(const Time *limit) {
 
 void TyxaProbe::wakeUp(const Alarm &alarm) {
     AlarmUser::wakeUp(alarm);
-    endPhases();
+    endPhases(true);
 }
 
-void TyxaProbe::endPhases() {
+void TyxaProbe::endPhases(const bool mayLinger) {
     if (isExchanging) {
         std::clog << "stats exchange timeout" << std::endl;
         isOver = true;
@@ -335,7 +335,7 @@ void TyxaProbe::endPhases() {
         stopAgents();
     // remote clients may still ask this copy's servers
     const bool remoteClts = theLclCltHosts.count() < theCltHosts.count();
-    if (theLclSrvHosts.empty() || (!theCltHosts.empty() && !remoteClts)) {
+    if (!mayLinger || theLclSrvHosts.empty() || (!theCltHosts.empty() && !remoteClts)) {
         isOver = true;
         return;
     }

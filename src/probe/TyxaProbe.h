@@ -19,7 +19,8 @@ class Socket;
 
 // A copy with client addresses collects every remote server's statistics when
 // its duration ends; a copy whose servers remote clients may ask stays for
-// stats_exchange_tout to answer them.
+// stats_exchange_tout to answer them. An interrupt ends the duration at once, and
+// the run after any collection.
 class TyxaProbe : public AlarmUser {
 public:
     // descriptors the scanner can watch
@@ -63,8 +64,8 @@ protected:
     void reportCfg() const;
     void reportAddrs(std::ostream &os) const;
     void start();
-    // the end of the duration, or an interrupt
-    void endPhases();
+    // the end of the duration, or an interrupt, after which nobody waits for peers
+    void endPhases(bool mayLinger);
     void stopAgents();
     void collectStats();
     void collectFrom(const NetAddr &srv);
