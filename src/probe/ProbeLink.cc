@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 
 #include <cstdint>
+#include <sstream>
 
 // The image keeps an address word with its octets last first, the bytes a
 // little-endian host wrote for the number in network order; built octet by
@@ -26,6 +27,12 @@ static NetAddr LoadAddr(ILog &log) {
     in_addr addr;
     addr.s_addr = htonl(static_cast<uint32_t>(ReversedOctets(reversed)));
     return NetAddr(addr, port);
+}
+
+std::string ProbeLink::AddrText(const NetAddr &addr) {
+    std::ostringstream os;
+    os << addr;
+    return os.str();
 }
 
 void ProbeLink::store(OLog &log) const {

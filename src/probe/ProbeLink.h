@@ -5,7 +5,13 @@
 #include "probe/ProbeLinkStat.h"
 #include "xstd/NetAddr.h"
 
+#include <string>
+
 class ProbeLink {
+public:
+    // the address as NetAddr prints it, in one piece so that a field width applies to all of it
+    static std::string AddrText(const NetAddr &addr);
+
 public:
     ProbeLink() = default;
     ProbeLink(const NetAddr &aClt, const NetAddr &aSrv) : clt(aClt), srv(aSrv) {}

@@ -79,6 +79,12 @@ bool ProbeStatMgr::load(ILog &log) {
     return true;
 }
 
+bool ProbeStatMgr::loadImage(const std::string &image, const String &name) {
+    std::istringstream in(image);
+    ILog log;
+    return log.open(name, &in) && load(log);
+}
+
 // an empty histogram from a peer says nothing about the link
 static void MergeSizes(Histogram &local, const Histogram &loaded) {
     if (loaded.stats().count() > 0 && loaded.stats().count() < local.stats().count())
@@ -94,17 +100,10 @@ void ProbeStatMgr::merge(const ProbeLink &loaded) {
     theLinks.append(std::make_unique<ProbeLink>(loaded));
 }
 
-// the address as one piece, so that a field width applies to all of it
-static std::string AddrText(const NetAddr &addr) {
-    std::ostringstream os;
-    os << addr;
-    return os.str();
-}
-
 std::ostream &ProbeStatMgr::ReportLine(std::ostream &os, const int number, const ProbeLink &link) {
     return os << std::right << std::fixed << std::setprecision(2) << std::setw(5) << number << ' '
-              << ' ' << std::setw(21) << AddrText(link.clt) << ' ' << std::setw(21)
-              << AddrText(link.srv) << ' ' << std::setw(7) << link.stats.inMbps() << ' '
+              << ' ' << std::setw(21) << ProbeLink::AddrText(link.clt) << ' ' << std::setw(21)
+              << ProbeLink::AddrText(link.srv) << ' ' << std::setw(7) << link.stats.inMbps() << ' '
               << std::setw(7) << link.stats.outMbps() << ' ' << std::setw(5) << link.stats.connCount
               << ' ' << std::setw(5) << link.stats.errCount << '\n';
 }

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 class ILog;
 class NetAddr;
 class OLog;
+class String;
 
 // the tag of the image's one entry (log category 0)
 static constexpr int32_t lgProbeStats = 256;
@@ -38,6 +40,9 @@ public:
     // Reads the next entry and merges its links, all or none: false, merging
     // nothing, when it is not an lgProbeStats entry or does not read whole.
     bool load(ILog &log);
+    // load() of the image a peer sent, read as a binary log of that name; false
+    // after a message when it does not read
+    bool loadImage(const std::string &image, const String &name);
     // A link found here keeps its counts and times; per direction, a loaded
     // histogram with samples, but fewer than the local one, replaces it. Any
     // other link is appended.

@@ -1,6 +1,5 @@
 #include "probe/TyxaProbe.h"
 
-#include "base/ILog.h"
 #include "probe/ProbeImageOLog.h"
 #include "probe/ProbeOpts.h"
 #include "probe/ProbeStatMgr.h"
@@ -22,7 +21,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 #include <vector>
 
 TyxaProbe *TheTyxaProbe = nullptr;
@@ -77,16 +75,11 @@ static bool ConnectWithin(Socket &sock, const NetAddr &addr, const Time &tout) {
     return sock.blocking(true);
 }
 
-static String AddrText(const NetAddr &addr) {
-    std::ostringstream os;
-    os << addr;
-    return Stream2String(os);
-}
-
 void TyxaProbe::SendStats(Socket &sock, const NetAddr &peer) {
     Assert(sock.fd() >= 0);
     std::cerr << FileLoc(__FILE__, __LINE__) << "sending stats to " << peer << std::endl;
-    const std::string image = ProbeImageOLog::Image(TheProbeStatMgr, AddrText(peer));
+    const std::string image =
+        ProbeImageOLog::Image(TheProbeStatMgr, ProbeLink::AddrText(peer).c_str());
     const int size = static_cast<int>(image.size());
     if (image.size() >= static_cast<size_t>(TheImageCapacity)) {
         Error::Last(EMSGSIZE);
@@ -406,9 +399,8 @@ void TyxaProbe::collectFrom(const NetAddr &srv) {
         return;
     }
 
-    std::istringstream image(std::string(buf.data(), static_cast<size_t>(size)));
-    ILog log;
-    if (!log.open(AddrText(srv), &image) || !TheProbeStatMgr.load(log))
+    const std::string image(buf.data(), static_cast<size_t>(size));
+    if (!TheProbeStatMgr.loadImage(image, ProbeLink::AddrText(srv).c_str()))
         std::cerr << FileLoc(__FILE__, __LINE__) << srv << ": unreadable stats; skipped"
                   << std::endl;
 }

@@ -1,7 +1,6 @@
 #include "probe/ProbeStatMgr.h"
 
 #include "ProbeTestUtil.h"
-#include "base/ILog.h"
 #include "probe/ProbeImageOLog.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +25,8 @@ void recordReads(ProbeLinkStat &stats, const int n, const int32_t size) {
 
 // loads an image into mgr, the reader's messages kept in err
 bool loadImage(ProbeStatMgr &mgr, const std::string &image, std::string *err = nullptr) {
-    std::istringstream in(image);
-    ILog log;
     testing::internal::CaptureStderr();
-    const bool loaded = log.open("peer", &in) && mgr.load(log);
+    const bool loaded = mgr.loadImage(image, "peer");
     const std::string printed = testing::internal::GetCapturedStderr();
     if (err)
         *err = printed;

@@ -2,13 +2,11 @@
 
 #include "ProbeLoop.h"
 #include "ProbeTestUtil.h"
-#include "base/ILog.h"
 #include "probe/ProbeSrv.h"
 #include "runtime/BcastChannel.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 TEST(ProbeXactTest, AnyNonZeroByteOfTheFirstFourIsAStatsRequest) {
@@ -70,10 +68,8 @@ TEST_F(ProbeSrvXactTest, FirstReadTellsARequestFromTraffic) {
         if (c.request) {
             const std::string image = readAll(clt);
             EXPECT_EQ(progHeader(), image.substr(0, 24)) << c.name;
-            std::istringstream in(image);
-            ILog log;
             ProbeStatMgr loaded;
-            ASSERT_TRUE(log.open("srv", &in) && loaded.load(log)) << c.name;
+            ASSERT_TRUE(loaded.loadImage(image, "srv")) << c.name;
             // the requester's own connection is counted before the image is made
             const ProbeLinkStat *stats = loaded.find(numAddr("127.0.0.1", clt.lport()),
                                                      numAddr("127.0.0.1", theAddr.port()));
