@@ -49,12 +49,14 @@ print("%.2f %.2f" % (mbps(end["sum_received"]), mbps(end["sum_received_bidir_rev
 PY
 }
 
-printf '%-6s %10s %10s %10s %10s %8s %8s\n' round probe_out probe_in iperf_out iperf_in out_ratio \
-    in_ratio
+# the two directions share the loopback, so the sum is the steadier ratio
+printf '%-6s %10s %10s %10s %10s %8s %8s %8s\n' round probe_out probe_in iperf_out iperf_in \
+    out_ratio in_ratio sum_ratio
 for round in $(seq "$rounds"); do
     read -r p_out p_in < <(probe_run)
     read -r i_out i_in < <(iperf3_run)
     awk -v r="$round" -v po="$p_out" -v pi="$p_in" -v io="$i_out" -v ii="$i_in" 'BEGIN {
-        printf "%-6s %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f\n", r, po, pi, io, ii, po / io, pi / ii
+        printf "%-6s %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f %8.2f\n", r, po, pi, io, ii, po / io,
+            pi / ii, (po + pi) / (io + ii)
     }'
 done
