@@ -79,9 +79,20 @@ bool ProbeStatMgr::load(ILog &log) {
     return true;
 }
 
+namespace {
+
+// The pause before a log of another version lets a person read the warning; a
+// collector reading a peer's answer has nobody to wait for.
+class ImageILog : public ILog {
+protected:
+    void pause(int32_t) override {}
+};
+
+} // namespace
+
 bool ProbeStatMgr::loadImage(const std::string &image, const String &name) {
     std::istringstream in(image);
-    ILog log;
+    ImageILog log;
     return log.open(name, &in) && load(log);
 }
 

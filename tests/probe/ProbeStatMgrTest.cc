@@ -180,6 +180,8 @@ TEST(ProbeStatMgrTest, ImagesThatDoNotReadMergeNothing) {
         {"entry shorter than its links", progHeader() + be(40) + be(256) + body.substr(0, 32)},
         {"more links than bytes", progHeader() + be(16) + be(256) + be(1000) + be(0)},
         {"no entry", progHeader()},
+        {"unknown format", "GIF89a" + std::string(40, 'x')},
+        {"too new", "TyxaLog." + be(0) + be(7) + be(7) + be(0) + body},
     };
     for (const auto &c : cases) {
         ProbeStatMgr mgr;
@@ -190,6 +192,24 @@ TEST(ProbeStatMgrTest, ImagesThatDoNotReadMergeNothing) {
         EXPECT_EQ(1, mgr.count()) << c.name;
         EXPECT_EQ(0, mgr.link(0).stats.readSizes.stats().count()) << c.name;
     }
+}
+
+TEST(ProbeStatMgrTest, AnImageOfAnotherReadableVersionIsReadAtOnce) {
+    ProbeStatMgr sender;
+    recordReads(sender.linkStats(Clt1, Srv), 3, 1000);
+    std::string image = ProbeImageOLog::Image(sender, "peer");
+    image.replace(12, 4, be(7)); // written by a newer writer that version 6 can read
+
+    ProbeStatMgr mgr;
+    const Time start = Time::Now();
+    std::string err;
+    EXPECT_TRUE(loadImage(mgr, image, &err));
+    EXPECT_LT(Time::Now() - start, Time(1, 0));
+    EXPECT_EQ("peer: log version 7\n"
+              "peer: this program supports version 6\n"
+              "peer: continuing at your own risk...\n",
+              err);
+    EXPECT_EQ(3, mgr.link(0).stats.readSizes.stats().count());
 }
 
 TEST(ProbeStatMgrTest, ReportPrintsALinePerLinkAndTheTotal) {
