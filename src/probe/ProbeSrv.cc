@@ -78,10 +78,15 @@ void ProbeSrv::noteXactDone(ProbeXact *x) {
         theXacts.pop_back();
         break;
     }
-    if (isPaused && theSock.isOpen()) {
-        isPaused = false;
-        theReserv = TheFileScanner->setFD(theSock.fd(), FileScanner::dirRead, this);
-    }
+}
+
+void ProbeSrv::resumeAccepting() {
+    if (!isPaused || !theSock.isOpen())
+        return;
+    if (Socket::TheLimit >= 0 && Socket::TheOpenCount >= Socket::TheLimit)
+        return;
+    isPaused = false;
+    theReserv = TheFileScanner->setFD(theSock.fd(), FileScanner::dirRead, this);
 }
 
 void ProbeSrv::noteInfoEvent(BcastChannel *ch, const InfoEvent ev) {

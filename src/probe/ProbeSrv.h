@@ -20,7 +20,12 @@ public:
     void noteReadReady(int fd) override;
     void noteInfoEvent(BcastChannel *ch, InfoEvent ev) override;
 
+    // watches the listener again after the descriptor limit stopped it, once a
+    // descriptor is free
+    void resumeAccepting();
+
     int xactCount() const { return static_cast<int>(theXacts.size()); }
+    bool paused() const { return isPaused; }
 
 protected:
     // reports an accept failure that a peer or a busy host can cause; false for others

@@ -308,6 +308,8 @@ void TyxaProbe::step(const Time *limit) {
         std::cerr << theProgName << ": fatal error: " << Error::Last() << std::endl;
         std::exit(-1);
     }
+    for (auto &srv : theSrvs)
+        srv->resumeAccepting();
     Clock::Update();
 }
 

@@ -27,6 +27,7 @@ protected:
     }
 
     void TearDown() override {
+        Socket::TheLimit = -1;
         TheProbeStatMgr.clear();
         TheFileScanner = nullptr;
     }

@@ -121,3 +121,19 @@ TEST_F(ProbeSrvXactTest, AfterThePhasesEndTheListenerServesOnlyRequests) {
     EXPECT_EQ(progHeader(), readAll(asking).substr(0, 24));
     EXPECT_TRUE(runUntil([&] { return theSrv->xactCount() == 0; }, 5000));
 }
+
+TEST_F(ProbeSrvXactTest, AtTheDescriptorLimitTheListenerWaitsForAFreeDescriptor) {
+    Socket first = connectTo(theAddr);
+    Socket::TheLimit = Socket::TheOpenCount;
+    ASSERT_TRUE(runUntil([&] { return theSrv->paused(); }, 5000));
+    EXPECT_EQ(0, theSrv->xactCount());
+    // still queued, and the loop does not spin on it
+    theSrv->resumeAccepting();
+    EXPECT_TRUE(theSrv->paused());
+
+    Socket::TheLimit = -1;
+    theSrv->resumeAccepting();
+    EXPECT_FALSE(theSrv->paused());
+    EXPECT_TRUE(runUntil([&] { return theSrv->xactCount() == 1; }, 5000));
+    first.close();
+}
