@@ -5,6 +5,7 @@
 ProbeSrvXact::ProbeSrvXact(const NetAddr &aClt, const NetAddr &aSrv, Socket aSock,
                            const bool statsOnly)
     : ProbeXact(aClt, aSrv, std::move(aSock)) {
+    isSrvEnd = true;
     isStatsOnly = statsOnly;
 }
 

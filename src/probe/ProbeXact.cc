@@ -69,7 +69,7 @@ void ProbeXact::noteReadReady(const int fd) {
         finish(Error());
         return;
     }
-    if (theReadCount == 1 && StatsRequest(TheReadBuf)) {
+    if (isSrvEnd && theReadCount == 1 && StatsRequest(TheReadBuf)) {
         stopWatching();
         TyxaProbe::SendStats(theSock, theClt);
         finish(Error());

@@ -14,7 +14,7 @@
 class ProbeAgent;
 class ProbeLinkStat;
 
-// Test traffic is zero bytes only, so a connection whose first read brings a
+// Test traffic is zero bytes only, so a server end whose first read brings a
 // non-zero byte among its first four carries a statistics request.
 class ProbeXact : public FileScanUser, public BcastRcver {
 public:
@@ -61,6 +61,8 @@ protected:
     ProbeLinkStat *theStats = nullptr;
     int32_t theReadCount = 0;
     bool hasTraffic = false;
+    // a server end, which alone takes statistics requests
+    bool isSrvEnd = false;
     // accepted after the phases ended: only a statistics request is served
     bool isStatsOnly = false;
 };

@@ -75,8 +75,8 @@ static bool ConnectWithin(Socket &sock, const NetAddr &addr, const Time &tout) {
     return sock.blocking(true);
 }
 
-void TyxaProbe::SendStats(Socket &sock, const NetAddr &peer) {
-    Assert(sock.fd() >= 0);
+void TyxaProbe::SendStats(Socket &s, const NetAddr &peer) {
+    Assert(s.fd() >= 0);
     std::cerr << FileLoc(__FILE__, __LINE__) << "sending stats to " << peer << std::endl;
     const std::string image =
         ProbeImageOLog::Image(TheProbeStatMgr, ProbeLink::AddrText(peer).c_str());
@@ -84,12 +84,15 @@ void TyxaProbe::SendStats(Socket &sock, const NetAddr &peer) {
     if (image.size() >= static_cast<size_t>(TheImageCapacity)) {
         Error::Last(EMSGSIZE);
         ReportError();
-    } else if (!sock.blocking(true) ||
-               !SetIoTimeouts(sock, TheProbeOpts.statsExchangeTout.value()) ||
-               sock.write(image.data(), size) < size) {
+    } else if (!s.blocking(true) || !SetIoTimeouts(s, TheProbeOpts.statsExchangeTout.value())) {
+        ReportError();
+    } else if (const int written = s.write(image.data(), size); written < size) {
+        // a blocking send stops short only when its time-out ran out
+        if (written >= 0)
+            Error::Last(ETIMEDOUT);
         ReportError();
     }
-    sock.close();
+    s.close();
 }
 
 int TyxaProbe::UsableFdLimit(const int limit) {
@@ -384,6 +387,8 @@ void TyxaProbe::collectFrom(const NetAddr &srv) {
     const Time deadline = Time::Now() + tout;
     while (size < TheImageCapacity) {
         const int n = sock.read(buf.data() + size, TheImageCapacity - size);
+        if (n < 0 && errno == EAGAIN)
+            Error::Last(ETIMEDOUT); // the receive time-out ran out
         if (n < 0)
             return skip("cannot read stats");
         if (n == 0)

@@ -29,7 +29,7 @@ public:
     static constexpr int TheImageCapacity = 5242880;
 
     // answers a statistics request on the socket, then closes it
-    static void SendStats(Socket &sock, const NetAddr &peer);
+    static void SendStats(Socket &s, const NetAddr &peer);
     // the descriptors to use for a limit in force, with a warning above TheFdSetSize
     static int UsableFdLimit(int limit);
     // the open sockets allowed for a descriptor limit: n - n/33 - 10, or 0

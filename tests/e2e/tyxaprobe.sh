@@ -179,6 +179,50 @@ no-server)
     grep -Eq "${pos}127\.0\.0\.2:$port: cannot connect to collect stats: .*; skipped$" "$work/err" ||
         fail "the unreachable server is not reported: $(cat "$work/err")"
     ;;
+silent-server | garbage-server)
+    # a peer that accepts and never answers, or answers with bytes that are no image
+    port=$(free_port)
+    mode=${case_name%-server}
+    python3 - "$port" "$mode" <<'PY' &
+import socket, sys
+port, mode = int(sys.argv[1]), sys.argv[2]
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.2", port))
+s.listen(64)
+held = []
+while True:
+    c, _ = s.accept()
+    if mode == "garbage":
+        c.recv(4)
+        c.sendall(b"GIF89a" + b"x" * 40)
+        c.close()
+    else:
+        held.append(c)
+PY
+    peer_pid=$!
+    for _ in $(seq 50); do
+        python3 -c "import socket; socket.create_connection(('127.0.0.2', $port)).close()" \
+            2>/dev/null && break
+        sleep 0.1
+    done
+    probe --duration 1sec --contact_tout 100msec --stats_exchange_tout 1sec 127.0.0.1 \
+        "127.0.0.2:$port"
+    kill "$peer_pid"
+    wait "$peer_pid" 2>/dev/null
+    [ "$rc" = 0 ] || fail "exit code $rc; stderr: $(cat "$work/err")"
+    report_ok "$work/out" 1
+    grep -q 'sending stats' "$work/err" && fail "a client end answered a server: $(cat "$work/err")"
+    if [ "$mode" = silent ]; then
+        want="cannot read stats: \(s110\) Connection timed out; skipped"
+    else
+        want="unreadable stats; skipped"
+        grep -q '^127\.0\.0\.2:[0-9]*: unknown log file format$' "$work/err" ||
+            fail "the reader's message is missing: $(cat "$work/err")"
+    fi
+    grep -Eq "${pos}127\.0\.0\.2:$port: $want$" "$work/err" ||
+        fail "the peer is not reported as /$want/: $(cat "$work/err")"
+    ;;
 console)
     port=$(free_port)
     probe --console probe.log --duration 1sec --contact_tout 100msec 127.0.0.1 "127.0.0.1:$port"

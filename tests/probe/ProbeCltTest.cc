@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -90,4 +91,24 @@ TEST_F(ProbeCltTest, ReconnectsWhenItsConnectionEnds) {
     EXPECT_FALSE(theClt->xact());
     startSrv();
     EXPECT_TRUE(runUntil([&] { return stats().connCount == 2 && theClt->xact(); }, 5000));
+}
+
+TEST_F(ProbeCltTest, AClientEndTakesNoStatsRequests) {
+    Socket listener;
+    ASSERT_TRUE(listener.create() && listener.reuseAddr(true) && listener.bind(theSrvAddr) &&
+                listener.listen());
+    startClt(10);
+    ASSERT_TRUE(readable(listener, 5000));
+    NetAddr peer;
+    Socket srvEnd = listener.accept(peer);
+    ASSERT_TRUE(srvEnd.isOpen());
+    ASSERT_EQ(4, srvEnd.write("\xFF\xFF\xFF\xFF", 4));
+    // the bytes are counted as traffic, and the connection goes on
+    EXPECT_TRUE(runUntil([&] { return stats().readSizes.stats().sum() == 4; }, 5000));
+    EXPECT_TRUE(theClt->xact());
+    char buf[16];
+    ASSERT_EQ(16, srvEnd.read(buf, sizeof(buf)));
+    EXPECT_EQ(std::string(16, '\0'), std::string(buf, sizeof(buf)));
+    srvEnd.close();
+    listener.close();
 }
