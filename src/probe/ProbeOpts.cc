@@ -1,11 +1,19 @@
 #include "probe/ProbeOpts.h"
 
+#include "xstd/Global.h"
 #include "xstd/SelectScanner.h"
 
 #include <iostream>
 #include <memory>
 
-ProbeOpts TheProbeOpts;
+namespace {
+
+Global<ProbeOpts> TheProbeOptsStore;
+
+} // namespace
+
+ProbeOpts &TheProbeOpts = TheProbeOptsStore.place();
+GlobalLife &TheProbeOptsLife = TheProbeOptsStore;
 
 ProbeOpts::ProbeOpts()
     : help(this, "help", "list of options"),

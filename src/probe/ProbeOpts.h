@@ -8,6 +8,8 @@
 #include "base/StrArrOpt.h"
 #include "base/StrOpt.h"
 #include "base/TimeOpt.h"
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 
 // Two words after the options stand for the clients and servers options.
 class ProbeOpts : public OptGrp {
@@ -32,6 +34,10 @@ public:
     FileScanOpt fileScan;
 };
 
-extern ProbeOpts TheProbeOpts;
+// Every source file that includes this header holds a use of the options.
+extern GlobalLife &TheProbeOptsLife;
+static GlobalUse TheProbeOptsUse(TheProbeOptsLife);
+
+extern ProbeOpts &TheProbeOpts;
 
 #endif

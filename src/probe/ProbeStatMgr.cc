@@ -3,13 +3,21 @@
 #include "base/ILog.h"
 #include "base/OLog.h"
 #include "xstd/Assert.h"
+#include "xstd/Global.h"
 
 #include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <string>
 
-ProbeStatMgr TheProbeStatMgr;
+namespace {
+
+Global<ProbeStatMgr> TheProbeStatMgrStore;
+
+} // namespace
+
+ProbeStatMgr &TheProbeStatMgr = TheProbeStatMgrStore.place();
+GlobalLife &TheProbeStatMgrLife = TheProbeStatMgrStore;
 
 // a link record holds at least its words and two empty histograms
 static const int32_t TheMinLinkSize = 4 * 5 + 2 * (4 * 3 + 4 + 1 + 4 * 2) + 4 * 6;

@@ -4,6 +4,8 @@
 
 #include "probe/ProbeLink.h"
 #include "xstd/Array.h"
+#include "xstd/GlobalLife.h"
+#include "xstd/GlobalUse.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -58,7 +60,12 @@ private:
     Array<std::unique_ptr<ProbeLink>> theLinks;
 };
 
+// Every source file that includes this header holds a use of the links, so they
+// outlive the static objects of those files.
+extern GlobalLife &TheProbeStatMgrLife;
+static GlobalUse TheProbeStatMgrUse(TheProbeStatMgrLife);
+
 // the links of this process
-extern ProbeStatMgr TheProbeStatMgr;
+extern ProbeStatMgr &TheProbeStatMgr;
 
 #endif

@@ -193,7 +193,7 @@ void TyxaProbe::configureConsole() {
     if (redirectConsole(console.cstr()) != ConsoleRedirect::done) {
         std::cerr << theProgName << ": cannot redirect console output to '" << console
                   << "': " << Error::Last() << std::endl;
-        std::exit(-1);
+        exitOnCfgError();
     }
 }
 
@@ -211,11 +211,11 @@ void TyxaProbe::makeAgents() {
         std::cerr << theProgName
                   << ": cannot get a list of all available addresses: " << Error::Last()
                   << std::endl;
-        std::exit(-1);
+        exitOnCfgError();
     }
     if (!ExpandHosts(TheProbeOpts.clients, theCltHosts) ||
         !ExpandHosts(TheProbeOpts.servers, theSrvHosts))
-        std::exit(-1);
+        exitOnCfgError();
     theLclCltHosts = LocalAddrs(theCltHosts, theLclAddrs);
     theLclSrvHosts = LocalAddrs(theSrvHosts, theLclAddrs);
 
@@ -228,7 +228,7 @@ void TyxaProbe::makeAgents() {
     for (int i = 0; i < theSrvHosts.count(); ++i) {
         if (theSrvHosts[i].port() < 0) {
             std::cerr << theSrvHosts[i] << ": server address lacks port number" << std::endl;
-            std::exit(-1);
+            exitOnCfgError();
         }
     }
 
