@@ -69,6 +69,10 @@ column() {
 # in_netns: re-runs this case in a new network namespace that holds only 127.0.0.1
 in_netns() {
     [ -n "${TYXAPROBE_NETNS:-}" ] && return
+    command -v ip >/dev/null || {
+        echo "SKIP [$case_name]: ip is not installed (apt-get install iproute2)" >&2
+        exit 77
+    }
     unshare -rn true 2>/dev/null || {
         echo "SKIP [$case_name]: cannot make a network namespace (unshare -rn)" >&2
         exit 77
