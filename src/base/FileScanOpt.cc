@@ -11,16 +11,22 @@ FileScanOpt::FileScanOpt(OptGrp *aGroup, const String &aDef, const String &aHelp
 
 FileScanOpt::~FileScanOpt() = default;
 
+std::unique_ptr<FileScanner> FileScanOpt::Make(const String &kind) {
+    if (kind == "select")
+        return std::make_unique<SelectScanner>();
+    if (kind == "poll")
+        return std::make_unique<PollScanner>();
+    return nullptr;
+}
+
+std::unique_ptr<FileScanner> FileScanOpt::make() const {
+    return theValue ? Make(theValue->name()) : nullptr;
+}
+
 bool FileScanOpt::parse(const String &name, const String &value) {
-    theValue.reset();
-    if (value == "select") {
-        theValue = std::make_unique<SelectScanner>();
+    theValue = Make(value);
+    if (theValue)
         return true;
-    }
-    if (value == "poll") {
-        theValue = std::make_unique<PollScanner>();
-        return true;
-    }
     std::cerr << "unknown file scanner name (use `poll' or `select') for the `" << name
               << "' option; got: " << Shown(value) << std::endl;
     return false;

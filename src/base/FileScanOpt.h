@@ -23,6 +23,11 @@ public:
     std::ostream &report(std::ostream &os) const override;
 
     FileScanner *value() const { return theValue.get(); }
+    // a new scanner of the chosen kind, for the program to own; null without one
+    std::unique_ptr<FileScanner> make() const;
+
+    // a scanner of the kind named "select" or "poll"; null for any other name
+    static std::unique_ptr<FileScanner> Make(const String &kind);
 
 protected:
     std::unique_ptr<FileScanner> theValue;

@@ -146,11 +146,6 @@ TyxaProbe::TyxaProbe() {
 }
 
 TyxaProbe::~TyxaProbe() {
-    // agents release their descriptors on the scanner, which the option owns
-    theAgents = Array<ProbeAgent *>();
-    theClts.clear();
-    theSrvs.clear();
-    TheFileScanner = nullptr;
     TheTyxaProbe = nullptr;
 }
 
@@ -201,7 +196,7 @@ void TyxaProbe::configureFds() {
     const int limit = UsableFdLimit(setFdLimit(getMaxFdLimit()));
     if (limit <= 0)
         ExitWithSystemError();
-    TheFileScanner = TheProbeOpts.fileScan.value();
+    FileScanner::Install(TheProbeOpts.fileScan.make());
     TheFileScanner->configure(limit);
     Socket::TheLimit = SocketLimit(limit);
 }

@@ -539,11 +539,18 @@ TEST(FileScanOptTest, SelectOrPollElseNone) {
     ASSERT_TRUE(parse(opt, "--file_scan", "select").ok);
     EXPECT_STREQ(opt.value()->name(), "select");
 
+    // a scanner of its own for the program, the option keeping the one it reports
+    const std::unique_ptr<FileScanner> made = opt.make();
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made.get(), opt.value());
+    EXPECT_STREQ(made->name(), "select");
+
     auto r = parse(opt, "--file_scan", "epoll");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.err, "unknown file scanner name (use `poll' or `select') for the `--file_scan' "
                      "option; got: epoll\n");
     EXPECT_EQ(opt.value(), nullptr) << "a bad value leaves no scanner";
+    EXPECT_EQ(opt.make(), nullptr);
     EXPECT_EQ(reported(opt), "<none>");
 
     r = parse(opt, "--file_scan", nullptr);

@@ -19,9 +19,8 @@
 class ProbeLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        theScanner = std::make_unique<PollScanner>();
-        theScanner->configure(1024);
-        TheFileScanner = theScanner.get();
+        FileScanner::Install(std::make_unique<PollScanner>());
+        TheFileScanner->configure(1024);
         TheProbeStatMgr.clear();
         Clock::Update();
     }
@@ -29,7 +28,7 @@ protected:
     void TearDown() override {
         Socket::TheLimit = -1;
         TheProbeStatMgr.clear();
-        TheFileScanner = nullptr;
+        FileScanner::Install(nullptr);
     }
 
     // scans and rings alarms until done() holds or msec pass; gives done()
@@ -95,8 +94,6 @@ protected:
         }
         return bytes;
     }
-
-    std::unique_ptr<FileScanner> theScanner;
 };
 
 #endif
