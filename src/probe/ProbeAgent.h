@@ -34,8 +34,6 @@ public:
     // the phases end: marks the agent done and closes its socket
     void noteInfoEvent(BcastChannel *ch, InfoEvent ev) override;
 
-    const NetAddr &lclHost() const { return theLclHost; }
-    const NetAddr &rmtHost() const { return theRmtHost; }
     bool done() const { return isDone; }
 
 protected:

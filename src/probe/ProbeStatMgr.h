@@ -52,11 +52,12 @@ public:
 
     // the header, a line per link, an empty line and the total line
     std::ostream &report(std::ostream &os) const;
-    static std::ostream &ReportLine(std::ostream &os, int number, const ProbeLink &link);
 
     void clear() { theLinks = Array<std::unique_ptr<ProbeLink>>(); }
 
 private:
+    static std::ostream &ReportLine(std::ostream &os, int number, const ProbeLink &link);
+
     Array<std::unique_ptr<ProbeLink>> theLinks;
 };
 

@@ -38,10 +38,6 @@ public:
     // the agent that made the transaction and is told when it is done
     virtual ProbeAgent *owner() const = 0;
 
-    const NetAddr &clt() const { return theClt; }
-    const NetAddr &srv() const { return theSrv; }
-    // read calls that returned bytes, an end or an error
-    int32_t readCount() const { return theReadCount; }
     // bytes read as test traffic
     bool carriedTraffic() const { return hasTraffic; }
 

@@ -54,8 +54,6 @@ public:
     // the duration ended, or the exchange guard rang
     void wakeUp(const Alarm &alarm) override;
 
-    bool over() const { return isOver; }
-
 protected:
     void configure();
     void configureConsole();
