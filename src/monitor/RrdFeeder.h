@@ -1,0 +1,59 @@
+// The feeder's histories of senders and the round-robin database commands made from them.
+#ifndef TYXA_MONITOR_RRDFEEDER_H
+#define TYXA_MONITOR_RRDFEEDER_H
+
+#include "monitor/AgentHistory.h"
+#include "xstd/String.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class StatusRelayRec;
+
+// Time comes from TheClock, which the program updates each loop step and tests set.
+class RrdFeeder {
+public:
+    // runs a shell command, giving system()'s result
+    using Runner = std::function<int(const std::string &command)>;
+
+    static constexpr int TheBucketCount = 256;
+    static const Time TheExpiry;     // a sender silent this long is forgotten
+    static const Time TheUpdateSpan; // the records an update averages
+
+    // the database name as one shell word that no tool takes for an option
+    static std::string ShellWord(const String &name);
+
+    explicit RrdFeeder(const String &database, Runner aRunner = &RunShell);
+    ~RrdFeeder();
+
+    // prints and runs the create command, which leaves an existing database alone
+    bool createDatabase();
+    void noteRecord(const StatusRelayRec &rec);
+    void expireAgents();
+    // prints and runs the update command when a client-side sender is known
+    void rrdUpdate();
+
+    std::string createCommand() const;
+    // empty when no client-side sender is known
+    std::string updateCommand() const;
+
+    // live senders
+    int historyCount() const;
+    // null for an unknown sender
+    const AgentHistory *history(int32_t addrN, int32_t port) const;
+
+private:
+    static int RunShell(const std::string &command);
+
+    AgentHistory *findHistory(int32_t addrN, int32_t port) const;
+    bool run(const std::string &command);
+
+    std::string theDbWord;
+    Runner theRunner;
+    std::vector<std::unique_ptr<AgentHistory>> theHistories; // with empty slots
+    AgentHistory *theHistoryIdx[TheBucketCount] = {};
+};
+
+#endif

@@ -1,0 +1,23 @@
+// The relay's datagram socket: each status message becomes one record for every listener.
+#ifndef TYXA_MONITOR_UDPRELAY_H
+#define TYXA_MONITOR_UDPRELAY_H
+
+#include "xstd/FileScanReserv.h"
+#include "xstd/FileScanUser.h"
+#include "xstd/Socket.h"
+
+class UdpRelay : public FileScanUser {
+public:
+    // exits with -2 when the port cannot be bound
+    explicit UdpRelay(int port);
+    ~UdpRelay() override;
+
+    // relays a datagram of exactly the status message's size; drops any other
+    void noteReadReady(int fd) override;
+
+private:
+    Socket theSock;
+    FileScanReserv theReserv;
+};
+
+#endif

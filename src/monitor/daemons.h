@@ -1,0 +1,22 @@
+// What the monitor daemons share: their stop signals and their port arguments.
+#ifndef TYXA_MONITOR_DAEMONS_H
+#define TYXA_MONITOR_DAEMONS_H
+
+#include "xstd/Time.h"
+
+#include <csignal>
+
+// set by SIGINT or SIGTERM; the loops end in order once they see it
+extern volatile sig_atomic_t TheStopSignal;
+
+// ignores SIGPIPE; SIGINT and SIGTERM set TheStopSignal
+void InstallStopHandlers();
+
+// A wait no longer than this, so that a signal caught just before a scan
+// began ends the loop soon after.
+extern const Time TheStopCheckWait;
+
+// a decimal port number from 1 to 65535, the whole text
+bool ParsePort(const char *text, int &port);
+
+#endif
