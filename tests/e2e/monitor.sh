@@ -1,0 +1,200 @@
+#!/bin/bash
+# One end-to-end case of the monitors:
+#   monitor.sh <dgrelayd> <tyxarrd> <tyxamon> <status_sender> <case>
+# Everything runs on loopback inside a fresh temporary directory. Exit codes of -1 and -2
+# show as 255 and 254; a case that needs rrdtool where it is missing exits 77 (skipped).
+set -u
+. "$(dirname "$0")/lib.sh"
+relayd=$1
+feeder=$2
+monitor=$3
+sender=$4
+case_name=$5
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill -INT "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir "$work/run"
+cd "$work/run" || exit 1
+
+needs_rrdtool() {
+    command -v rrdtool >/dev/null && return 0
+    if [ "${CI:-}" = true ]; then
+        fail "rrdtool is not installed; CI must install it"
+    fi
+    echo "SKIP [$case_name]: rrdtool is not installed (apt-get install rrdtool)" >&2
+    exit 77
+}
+
+# wait_for <seconds> <command...>: polls every 0.1 s until the command succeeds
+wait_for() {
+    local tries=$(($1 * 10))
+    shift
+    while ! "$@" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+# start_relay: a relay on a free port; sets port and relay_pid
+start_relay() {
+    local attempt
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        port=$((20000 + RANDOM % 40000))
+        timeout -s INT 200 "$relayd" "$port" >"$work/relay.out" 2>"$work/relay.err" &
+        relay_pid=$!
+        pids+=("$relay_pid")
+        wait_for 5 grep -q "^Starting UDP to TCP dispatcher on port $port\$" "$work/relay.out" ||
+            fail "no start line: $(cat "$work/relay.out" "$work/relay.err")"
+        sleep 0.2
+        kill -0 "$relay_pid" 2>/dev/null && return 0
+        grep -q "^cannot listen on" "$work/relay.err" || fail "relay failed: $(cat "$work/relay.err")"
+    done
+    fail "no free port"
+}
+
+# start_feeder <args...>: the feeder in the run directory; sets feeder_pid (the feeder itself)
+start_feeder() {
+    "$feeder" "$@" >"$work/feeder.out" 2>"$work/feeder.err" &
+    feeder_pid=$!
+    pids+=("$feeder_pid")
+    wait_for 10 test -s tyxarrd.pid || fail "no pid file: $(cat "$work/feeder.err")"
+    [ "$(cat tyxarrd.pid)" = "$feeder_pid" ] || fail "pid file holds '$(cat tyxarrd.pid)'"
+    [ "$(stat -c %a tyxarrd.pid)" = 644 ] || fail "pid file mode $(stat -c %a tyxarrd.pid)"
+}
+
+# stopped <pid>: the process ended, its exit code in rc
+stopped() {
+    local tries=100
+    while kill -0 "$1" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "process $1 does not end"
+        sleep 0.1
+    done
+    wait "$1"
+    rc=$?
+}
+
+create_cmd() {
+    echo "test -f $1 || rrdtool create $1 --step 60 DS:xact:DERIVE:90:0:U DS:err:DERIVE:90:0:U" \
+        "DS:rt:GAUGE:90:0:10000 DS:sock:GAUGE:90:0:U DS:dhr:GAUGE:90:0:100" \
+        "RRA:AVERAGE:0.50:1:1440 RRA:AVERAGE:0.50:5:864 RRA:AVERAGE:0.50:60:168"
+}
+
+case $case_name in
+relay-usage)
+    prog=$relayd
+    prog_name=dgrelayd
+    for args in 0 abc -5 70000 "1 2"; do
+        # shellcheck disable=SC2086
+        run $args
+        [ "$rc" = 255 ] || fail "exit code $rc for '$args', expected 255"
+        [ "$(cat "$work/err")" = "usage: dgrelayd [udp_and_tcp_port]" ] ||
+            fail "stderr for '$args': $(cat "$work/err")"
+        [ -s "$work/out" ] && fail "stdout for '$args': $(cat "$work/out")"
+    done
+    ;;
+relay-port-taken)
+    start_relay
+    prog=$relayd
+    prog_name=dgrelayd
+    run "$port"
+    [ "$rc" = 254 ] || fail "exit code $rc, expected 254"
+    grep -Eq "^cannot listen on TCP port $port: \(s98\) " "$work/err" ||
+        fail "stderr: $(cat "$work/err")"
+    kill -0 "$relay_pid" || fail "the first relay ended"
+    ;;
+feeder-usage)
+    prog=$feeder
+    prog_name=tyxarrd
+    usage="usage: tyxarrd [--help] [--database <filename>] [dgrelayd_ip [dgrelayd_port]]"
+    run --help
+    [ "$rc" = 0 ] || fail "exit code $rc for --help"
+    [ "$(cat "$work/err")" = "$usage" ] || fail "stderr for --help: $(cat "$work/err")"
+    for args in --database "127.0.0.1 0" "127.0.0.1 x"; do
+        # shellcheck disable=SC2086
+        run $args
+        [ "$rc" = 255 ] || fail "exit code $rc for '$args', expected 255"
+        [ "$(cat "$work/err")" = "$usage" ] || fail "stderr for '$args': $(cat "$work/err")"
+    done
+    [ -z "$(ls -A)" ] || fail "files made: $(ls -A)"
+    ;;
+feeder-no-relay)
+    prog=$feeder
+    prog_name=tyxarrd
+    start_relay
+    kill -INT "$relay_pid"
+    stopped "$relay_pid"
+    run 127.0.0.1 "$port"
+    [ "$rc" = 254 ] || fail "exit code $rc, expected 254"
+    grep -Eq "^failed to connect to dgrelay dispatcher at 127\.0\.0\.1:$port: \(s111\) " \
+        "$work/err" || fail "stderr: $(cat "$work/err")"
+    # --help after the first argument is the relay host
+    run --database x.rrd --help
+    [ "$rc" = 254 ] || fail "exit code $rc for '--database x.rrd --help', expected 254"
+    grep -q "^failed to connect to dgrelay dispatcher at --help:18256: " "$work/err" ||
+        fail "stderr: $(cat "$work/err")"
+    [ -z "$(ls -A)" ] || fail "files made: $(ls -A)"
+    ;;
+feeder-signal)
+    needs_rrdtool
+    start_relay
+    start_feeder --database -lead.rrd 127.0.0.1 "$port"
+    [ -f ./-lead.rrd ] || fail "no database: $(cat "$work/feeder.err")"
+    [ "$(cat "$work/feeder.err")" = "executing: $(create_cmd "'./-lead.rrd'")" ] ||
+        fail "feeder stderr: $(cat "$work/feeder.err")"
+    kill -TERM "$feeder_pid"
+    stopped "$feeder_pid"
+    [ "$rc" = 0 ] || fail "exit code $rc after SIGTERM"
+    [ -e tyxarrd.pid ] && fail "pid file left behind"
+    kill -0 "$relay_pid" || fail "the relay ended with its listener"
+    ;;
+chain)
+    # a minute and a few seconds: the feeder's first tick comes 60 s after its start
+    needs_rrdtool
+    start_relay
+    start_feeder --database "my db.rrd" 127.0.0.1 "$port"
+    timeout -s INT 100 "$sender" "$port" chain-test 90 >"$work/sender.out" 2>&1 &
+    sender_pid=$!
+    pids+=("$sender_pid")
+    update="rrdtool update 'my db.rrd' --template xact:err:rt:sock:dhr N:1234:5:120.00:1:50.00"
+    wait_for 80 grep -qF "$update" "$work/feeder.out" ||
+        fail "no update: $(cat "$work/feeder.out" "$work/feeder.err")"
+    last() { rrdtool lastupdate "my db.rrd" | grep -q ': 1234 5 120.00 1 50.00$'; }
+    wait_for 10 last || fail "rrdtool shows: $(rrdtool lastupdate "my db.rrd" 2>&1)"
+    rrdtool info "my db.rrd" | grep -q '^step = 60$' || fail "database step"
+    [ "$(cat "$work/feeder.out")" = "$update" ] || fail "feeder stdout: $(cat "$work/feeder.out")"
+
+    # the relay goes: the feeder ends in order
+    kill -INT "$sender_pid"
+    kill -INT "$relay_pid"
+    stopped "$relay_pid"
+    [ "$rc" = 0 ] || fail "relay exit code $rc"
+    stopped "$feeder_pid"
+    [ "$rc" = 0 ] || fail "feeder exit code $rc"
+    [ "$(tail -n 1 "$work/feeder.err")" = "dispatcher at 127.0.0.1:$port quit." ] ||
+        fail "feeder stderr: $(cat "$work/feeder.err")"
+    [ -e tyxarrd.pid ] && fail "pid file left behind"
+    ;;
+monitor-stub)
+    prog=$monitor
+    prog_name=tyxamon
+    run --any args
+    [ "$rc" = 255 ] || fail "exit code $rc, expected 255"
+    [ "$(cat "$work/err")" = "tyxamon could not be built without a properly installed ncurses library" ] ||
+        fail "stderr: $(cat "$work/err")"
+    [ -s "$work/out" ] && fail "stdout: $(cat "$work/out")"
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+exit 0
