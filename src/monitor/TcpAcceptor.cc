@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 
-TcpAcceptor::TcpAcceptor(const int port) : thePort(port) {
+TcpAcceptor::TcpAcceptor(const int port) {
     AssertExit(theSock.create());
     AssertExit(theSock.blocking(false));
     theSock.reuseAddr(true);

@@ -17,14 +17,11 @@ public:
     // watches the socket again once a listener has gone since the pause
     void checkResume();
 
-    int port() const { return thePort; }
-
 private:
     void watch();
 
     Socket theSock;
     FileScanReserv theReserv;
-    int thePort;
     int thePausedCount = -1; // listeners when accepting paused; -1 while watching
 };
 
