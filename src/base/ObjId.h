@@ -45,6 +45,9 @@ public:
 
     void clear() { *this = ObjId(); }
 
+    // asked for plainly: no ims, reload or redirection
+    bool basic() const { return !special(); }
+
     int32_t hash() const;
     // Whether the world's counter is odd; the world must be a made one.
     bool oddWorldCnt() const;

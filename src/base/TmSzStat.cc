@@ -11,8 +11,10 @@ void TmSzStat::reset() {
 
 void TmSzStat::record(const Time &tm, const int32_t size) {
     // saturated: an aggregate sample is an int32
-    theRptm.record(SaturatedInt32(tm.msec()));
-    theSize.record(size);
+    if (!tm.negative())
+        theRptm.record(SaturatedInt32(tm.msec()));
+    if (size >= 0)
+        theSize.record(size);
 }
 
 TmSzStat &TmSzStat::merge(const TmSzStat &s) {

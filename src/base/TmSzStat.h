@@ -17,6 +17,7 @@ public:
     TmSzStat() { reset(); }
 
     void reset();
+    // a negative (unknown) time or size is left out of its aggregate
     void record(const Time &tm, int32_t size);
     TmSzStat &merge(const TmSzStat &s);
     TmSzStat &operator+=(const TmSzStat &s) { return merge(s); }

@@ -1,0 +1,89 @@
+// Fakes shared by the tests of intervals, phases and load control: transactions
+// with the outcome a test chooses, and a clock that moves only when told.
+#ifndef TYXA_TESTS_RUNTIME_STATTESTUTIL_H
+#define TYXA_TESTS_RUNTIME_STATTESTUTIL_H
+
+#include "../base/LogTestUtil.h"
+#include "runtime/BcastChannel.h"
+#include "runtime/LogCat.h"
+#include "runtime/TyxaOLog.h"
+#include "runtime/Xaction.h"
+#include "xstd/AlarmClock.h"
+#include "xstd/Clock.h"
+
+#include <cstdint>
+#include <sstream>
+#include <vector>
+
+// A transaction that ended the way a test says; broadcast it by hand.
+class FakeXact : public Xaction {
+public:
+    explicit FakeXact(const int32_t logCat = lgcCltSide) { theLogCat = logCat; }
+
+    Agent *owner() override { return nullptr; }
+
+    FakeXact &started(const Time &t) {
+        theStartTime = t;
+        return *this;
+    }
+    FakeXact &lasted(const Time &t) {
+        theLifeTime = t;
+        return *this;
+    }
+    FakeXact &replied(const int32_t size, const int32_t status = 200) {
+        theRepSize = size;
+        theHttpStatus = status;
+        return *this;
+    }
+    ObjId &oid() { return theOid; }
+};
+
+// Time moves forward only through advance(), which rings the alarms that fall due.
+class TestClock {
+public:
+    TestClock() {
+        Clock::Update(false);
+        theSavedStart = TheStartTime;
+        TheStartTime = TheClock.time();
+    }
+    ~TestClock() { TheStartTime = theSavedStart; }
+
+    static void advance(const Time &by) {
+        TheClock.update(TheClock.time() + by);
+        TheAlarmClock.update(TheClock.time());
+    }
+    static Time now() { return TheClock.time(); }
+
+private:
+    Time theSavedStart;
+};
+
+// The program log on a sink while it lives; entries() reads back what it holds.
+class LoggedRun {
+public:
+    LoggedRun() { TheOLog.stream("run.log", theSink.stream()); }
+    ~LoggedRun() {
+        if (TheOLog.opened())
+            TheOLog.close();
+    }
+
+    // the tag words (category << 16 | tag) of the entries, comments left out; closes the log
+    std::vector<int32_t> entries() {
+        TheOLog.close();
+        std::istringstream in(theSink.bytes());
+        ILog log;
+        log.stream("run.log", &in);
+        std::vector<int32_t> tags;
+        for (LogEntryHdr hdr = log.begEntry(); hdr.theTag > 0; hdr = log.begEntry()) {
+            if (hdr.theTag != lgComment)
+                tags.push_back(hdr.theCat << 16 | hdr.theTag);
+            log.endEntry();
+        }
+        return tags;
+    }
+
+private:
+    LogSink theSink;
+};
+
+#endif
