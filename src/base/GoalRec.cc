@@ -62,24 +62,23 @@ void GoalRec::load(ILog &log) {
 }
 
 std::ostream &GoalRec::print(std::ostream &os) const {
-    const char *sep = "";
-    if (durationSet()) {
-        os << sep << theDuration;
-        sep = ":";
-    }
-    if (xactCountSet()) {
-        os << sep << theXactCount;
-        sep = ":";
-    }
-    if (fillSizeSet()) {
-        os << sep << theFillSize;
-        sep = ":";
-    }
-    if (theErrors.set()) {
-        os << sep << theErrors;
-        sep = ":";
-    }
-    if (!*sep)
+    bool first = true;
+    // no separator before the first part, so that a field width applies to it
+    const auto part = [&os, &first]() -> std::ostream & {
+        if (!first)
+            os << ':';
+        first = false;
+        return os;
+    };
+    if (durationSet())
+        part() << theDuration;
+    if (xactCountSet())
+        part() << theXactCount;
+    if (fillSizeSet())
+        part() << theFillSize;
+    if (theErrors.set())
+        part() << theErrors;
+    if (first)
         os << "<none>";
     return os;
 }

@@ -32,14 +32,17 @@ void StatsSampleMgr::configure(const std::vector<StatsSampleCfg> &cfgs) {
         add(cfg);
 }
 
+void StatsSampleMgr::Malformed(const StatsSampleCfg &cfg) {
+    std::cerr << "malformed StatsSample entry ";
+    if (cfg.name)
+        std::cerr << " named " << cfg.name;
+    std::cerr << std::endl;
+    exitOnFatalError();
+}
+
 void StatsSampleMgr::add(const StatsSampleCfg &cfg) {
-    if (cfg.start.negative() || cfg.capacity <= 0) {
-        std::cerr << "malformed StatsSample entry ";
-        if (cfg.name)
-            std::cerr << " named " << cfg.name;
-        std::cerr << std::endl;
-        exitOnFatalError();
-    }
+    if (cfg.start.negative() || cfg.capacity <= 0)
+        Malformed(cfg);
     const auto later =
         std::find_if(theCfgs.begin() + theStartCnt, theCfgs.end(),
                      [&cfg](const StatsSampleCfg &c) { return c.start > cfg.start; });

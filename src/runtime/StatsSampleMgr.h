@@ -13,6 +13,9 @@
 
 class StatsSampleMgr : public AlarmUser {
 public:
+    // prints that the entry is malformed and exits with -2
+    [[noreturn]] static void Malformed(const StatsSampleCfg &cfg);
+
     void configure(const std::vector<StatsSampleCfg> &cfgs);
     // a negative start or a capacity that is not positive ends the program with -2
     void add(const StatsSampleCfg &cfg);

@@ -4,6 +4,7 @@
 #define TYXA_TESTS_RUNTIME_STATTESTUTIL_H
 
 #include "../base/LogTestUtil.h"
+#include "base/ContTypeStat.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/LogCat.h"
 #include "runtime/TyxaOLog.h"
@@ -15,10 +16,16 @@
 #include <sstream>
 #include <vector>
 
-// A transaction that ended the way a test says; broadcast it by hand.
+// A transaction that ended the way a test says; broadcast it by hand. Its
+// object has content type 1, which the first transaction names.
 class FakeXact : public Xaction {
 public:
-    explicit FakeXact(const int32_t logCat = lgcCltSide) { theLogCat = logCat; }
+    explicit FakeXact(const int32_t logCat = lgcCltSide) {
+        if (TheKinds.count() < 2)
+            ContTypeStat::RecordKind(1, "text/plain");
+        theLogCat = logCat;
+        theOid.type(1);
+    }
 
     Agent *owner() override { return nullptr; }
 
