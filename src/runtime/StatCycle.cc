@@ -1,0 +1,73 @@
+#include "runtime/StatCycle.h"
+
+#include "base/OLogTimeStamp.h"
+#include "runtime/Comment.h"
+#include "runtime/StatPhaseMgr.h"
+#include "runtime/TyxaOLog.h"
+#include "xstd/Assert.h"
+#include "xstd/Clock.h"
+#include "xstd/Socket.h"
+
+#include <iomanip>
+#include <ostream>
+
+#if __has_include("runtime/StatusNotifier.h")
+#include "runtime/StatusNotifier.h"
+#define TYXA_HAS_STATUS_NOTIFIER 1
+#endif
+
+StatCycle::~StatCycle() = default;
+
+void StatCycle::start() {
+    Assert(thePeriod > Time(0, 0));
+    startListen();
+    theIntvlStart = TheClock.time();
+    sleepFor(thePeriod);
+}
+
+void StatCycle::wakeUp(const Alarm &alarm) {
+    AlarmUser::wakeUp(alarm);
+    checkpoint();
+    theIntvlStart = TheClock.time();
+    sleepFor(thePeriod);
+}
+
+void StatCycle::checkpoint() {
+    Assert(theIntvlStart > Time(0, 0));
+    setDuration(theIntvlStart);
+    storeRecs(TheOLog, lgStatIntvlRec);
+    if (TheConsoleCat > 0)
+        printLine(theRecs[TheConsoleCat]);
+    for (int cat = 0; cat < lgcEnd; ++cat) {
+        if (theOwner && TheCatUsed[cat])
+            notifyOwner(cat);
+        theRecs[cat].restart();
+    }
+}
+
+const StatIntvlRec &StatCycle::rec(const int cat) const {
+    Assert(0 < cat && cat < lgcEnd);
+    return theRecs[cat];
+}
+
+StatIntvlRec &StatCycle::rec(const int cat) {
+    Assert(0 < cat && cat < lgcEnd);
+    return theRecs[cat];
+}
+
+void StatCycle::printLine(const StatIntvlRec &r) const {
+    std::ostream &os = Comment(2) << "i-";
+    if (const StatPhase *ph = TheStatPhaseMgr.phase())
+        os << ph->name();
+    os << ' ' << std::setw(6) << TheOLogTimeStamp.theXactCount;
+    r.linePrint(os) << ' ' << std::setw(4) << Socket::TheOpenCount << endc;
+}
+
+void StatCycle::notifyOwner(const int cat) const {
+#ifdef TYXA_HAS_STATUS_NOTIFIER
+    theOwner->send(theRecs[cat], cat);
+#else
+    // the notifier joins the build with its own sources
+    static_cast<void>(cat);
+#endif
+}
