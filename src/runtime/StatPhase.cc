@@ -83,7 +83,7 @@ void StatPhase::configure(const PhaseCfg &cfg, const StatPhase *prev) {
     for (StatsSampleCfg sample : cfg.statsSamples) {
         if (!sample.name)
             sample.name = theName;
-        if (sample.capacity < 0)
+        if (sample.capacity <= 0)
             StatsSampleMgr::Malformed(sample);
         if (!sample.start.negative()) {
             TheStatsSampleMgr.add(sample);

@@ -331,6 +331,8 @@ TEST(StatPhaseDeathTest, RefusedConfigurations) {
     twoStatic.statsSamples = {{"a", Time(), 1}, {"b", Time(), 1}};
     PhaseCfg noCapacity = CfgOf("nocap", GoalOf(Time(10, 0)));
     noCapacity.statsSamples = {{String(), Time(), -1}};
+    PhaseCfg zeroCapacity = CfgOf("zero", GoalOf(Time(10, 0)));
+    zeroCapacity.statsSamples = {{"empty", Time(), 0}};
     const struct {
         const PhaseCfg &cfg;
         int exitCode;
@@ -340,6 +342,7 @@ TEST(StatPhaseDeathTest, RefusedConfigurations) {
         {negative, 255, "phase named `neg' has a negative load factor\n"},
         {twoStatic, 255, "phase named `two' has more than one stats sample without a start\n"},
         {noCapacity, 254, "malformed StatsSample entry  named nocap\n"},
+        {zeroCapacity, 254, "malformed StatsSample entry  named empty\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
