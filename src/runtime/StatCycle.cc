@@ -3,6 +3,7 @@
 #include "base/OLogTimeStamp.h"
 #include "runtime/Comment.h"
 #include "runtime/StatPhaseMgr.h"
+#include "runtime/StatusNotifier.h"
 #include "runtime/TyxaOLog.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
@@ -10,11 +11,6 @@
 
 #include <iomanip>
 #include <ostream>
-
-#if __has_include("runtime/StatusNotifier.h")
-#include "runtime/StatusNotifier.h"
-#define TYXA_HAS_STATUS_NOTIFIER 1
-#endif
 
 StatCycle::~StatCycle() = default;
 
@@ -63,11 +59,4 @@ void StatCycle::printLine(const StatIntvlRec &r) const {
     r.linePrint(os) << ' ' << std::setw(4) << Socket::TheOpenCount << endc;
 }
 
-void StatCycle::notifyOwner(const int cat) const {
-#ifdef TYXA_HAS_STATUS_NOTIFIER
-    theOwner->send(theRecs[cat], cat);
-#else
-    // the notifier joins the build with its own sources
-    static_cast<void>(cat);
-#endif
-}
+void StatCycle::notifyOwner(const int cat) const { theOwner->send(theRecs[cat], cat); }

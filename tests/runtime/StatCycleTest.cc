@@ -9,9 +9,13 @@
 #include "runtime/PhaseCfg.h"
 #include "runtime/Rptmstat.h"
 #include "runtime/StatPhaseMgr.h"
+#include "runtime/StatusMsg.h"
+#include "runtime/StatusNotifier.h"
 #include "xstd/Socket.h"
 
 #include <gtest/gtest.h>
+
+#include <poll.h>
 
 #include <memory>
 #include <string>
@@ -106,6 +110,29 @@ TEST_F(StatCycleTest, WithoutAConsoleCategoryRecordsAreStillStored) {
     TheCatUsed[lgcSrvSide] = false;
     EXPECT_EQ(run.entries(),
               (std::vector<int32_t>{lgStatIntvlRec | 1 << 16, lgStatIntvlRec | 2 << 16}));
+}
+
+TEST_F(StatCycleTest, EachCycleEndSendsOneStatusMessagePerCategoryInUse) {
+    Socket monitor;
+    ASSERT_TRUE(monitor.create(AF_INET, SOCK_DGRAM, 0));
+    ASSERT_TRUE(monitor.bind(NetAddr("127.0.0.1", 0)));
+    StatusNotifier notifier("cycle", NetAddr("127.0.0.1", monitor.lport()));
+    ASSERT_TRUE(notifier.active());
+    cycle.owner(&notifier);
+    cycle.start();
+    replies(3);
+    linesAfter(Time(5, 0));
+
+    char buf[StatusMsg::TheSize + 1];
+    pollfd pfd = {monitor.fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&pfd, 1, 10000), 1);
+    NetAddr from;
+    StatusMsg msg;
+    ASSERT_TRUE(msg.load(buf, monitor.recvFrom(buf, sizeof(buf), from, MSG_TRUNC)));
+    msg.ntoh();
+    EXPECT_EQ(msg.theLogCat, lgcCltSide);
+    EXPECT_EQ(std::string(msg.theLabel), "cycle");
+    EXPECT_EQ(::poll(&pfd, 1, 0), 0) << "one message: only the client side is in use";
 }
 
 TEST_F(StatCycleTest, APhaseEndingInsideTheBroadcastCountsItsTransactionOnce) {
