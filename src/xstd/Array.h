@@ -17,7 +17,11 @@
 template <class Item> class Array {
 public:
     Array() = default;
-    explicit Array(int aCap) { resize(aCap); }
+    explicit Array(int aCap) {
+        // nothing to allocate for 0, which also spares the compiler a null copy
+        if (aCap != 0)
+            resize(aCap);
+    }
     Array(const Array &other) { copyFrom(other); }
     Array(Array &&other) noexcept { takeFrom(other); }
     Array &operator=(const Array &other);

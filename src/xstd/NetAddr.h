@@ -21,6 +21,10 @@ public:
 
     const String &host() const { return theHost; }
     int port() const { return thePort; }
+    void port(int aPort) { thePort = aPort; }
+
+    // a host text, a number or a port
+    explicit operator bool() const { return theHost || theAddr != -1 || thePort != -1; }
 
     // in network byte order; -1 when the host text is no dotted address
     int32_t addrN() const;

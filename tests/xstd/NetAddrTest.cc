@@ -79,6 +79,18 @@ TEST(NetAddrTest, DefaultHasNothing) {
     EXPECT_FALSE(addr.host());
     EXPECT_EQ(addr.addrN(), -1);
     EXPECT_EQ(addr.port(), -1);
+    EXPECT_FALSE(addr);
+}
+
+TEST(NetAddrTest, SetByHostNumberOrPort) {
+    in_addr loopback{};
+    loopback.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_TRUE(NetAddr("a.example", -1));
+    EXPECT_TRUE(NetAddr(loopback, -1));
+    EXPECT_TRUE(NetAddr(String(), 0));
+    NetAddr addr("10.0.0.1", 80);
+    addr.port(8080);
+    EXPECT_EQ(addr, NetAddr("10.0.0.1", 8080));
 }
 
 TEST(NetAddrTest, Print) {
