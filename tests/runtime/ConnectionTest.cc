@@ -57,17 +57,21 @@ public:
 // binds to an ephemeral loopback port
 class LoopbackPortMgr : public PortMgr {
 public:
-    int bind(Socket &sock) override {
+    LoopbackPortMgr() : PortMgr(NetAddr("127.0.0.1", 0)) {}
+
+protected:
+    int allocPort(Socket &sock) override {
         if (!sock.bind(NetAddr("127.0.0.1", 0)))
             return -1;
         ++binds;
         return sock.lport();
     }
-    void release(int, const bool good) override {
+    void freePort(int, const bool good) override {
         ++releases;
         EXPECT_TRUE(good);
     }
 
+public:
     int binds = 0;
     int releases = 0;
 };
@@ -514,8 +518,11 @@ TEST_P(ConnectionTest, AcceptOnASocketThatDoesNotListenIsAHardError) {
 TEST_P(ConnectionTest, FailedPortBindLeavesNoSocket) {
     class NoPorts : public PortMgr {
     public:
-        int bind(Socket &) override { return -1; }
-        void release(int, bool) override { ADD_FAILURE() << "nothing was bound"; }
+        NoPorts() : PortMgr(NetAddr()) {}
+
+    protected:
+        int allocPort(Socket &) override { return -1; }
+        void freePort(int, bool) override { ADD_FAILURE() << "nothing was bound"; }
     } noPorts;
     EXPECT_FALSE(client->open(serverAddr, noPorts));
     EXPECT_TRUE(events.bySeqId.empty());
