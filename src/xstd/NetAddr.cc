@@ -56,7 +56,7 @@ void NetAddr::syncName() const {
 }
 
 int32_t NetAddr::hostPart() const {
-    const uint32_t a = ntohl(static_cast<uint32_t>(theAddr));
+    const uint32_t a = ntohl(static_cast<uint32_t>(addrN()));
     if ((a & 0x80000000u) == 0)
         return static_cast<int32_t>(a & 0x00FFFFFFu);
     if ((a & 0xC0000000u) == 0x80000000u)
@@ -65,7 +65,7 @@ int32_t NetAddr::hostPart() const {
 }
 
 int32_t NetAddr::netPart() const {
-    const uint32_t a = ntohl(static_cast<uint32_t>(theAddr));
+    const uint32_t a = ntohl(static_cast<uint32_t>(addrN()));
     if ((a & 0x80000000u) == 0)
         return static_cast<int32_t>(a >> 24);
     if ((a & 0xC0000000u) == 0x80000000u)

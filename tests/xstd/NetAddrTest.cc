@@ -220,6 +220,9 @@ TEST(NetAddrTest, HostAndNetParts) {
         EXPECT_EQ(addr.hostPart(), c.host) << c.addr;
         EXPECT_EQ(addr.netPart(), c.net) << c.addr;
         EXPECT_EQ(NetAddr(c.net, c.host, -1), addr) << "built back from its parts: " << c.addr;
+        const NetAddr text(c.addr, -1);
+        EXPECT_EQ(text.hostPart(), c.host) << "from the text: " << c.addr;
+        EXPECT_EQ(text.netPart(), c.net) << "from the text: " << c.addr;
     }
 }
 
