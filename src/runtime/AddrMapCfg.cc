@@ -1,0 +1,3 @@
+#include "runtime/AddrMapCfg.h"
+
+AddrMapCfg::~AddrMapCfg() = default;
