@@ -90,9 +90,6 @@ std::unique_ptr<WkxNetAddrArraySym> WkxNetAddrSym::range(const WkxNetAddrSym &en
                              "end of the range";
         cfgExit();
     }
-    // the classful parts read the numeric address that addrN() fills in
-    first.addrN();
-    last.addrN();
     if (first.netPart() != last.netPart()) {
         cfgMessage(loc()) << "both ends of an IP range must have the same network number";
         cfgExit();
