@@ -74,6 +74,13 @@ static void AddAddrAttr(nlmsghdr &msg, int type, const in_addr &addr) {
 
 // Waits for the kernel's answer to request seq: true for success, else
 // false with the kernel's error as the last error.
+// whether a whole netlink message starts at h within the left bytes (NLMSG_OK compares
+// the unsigned length with the signed count)
+static bool MessageFits(const nlmsghdr *h, const int left) {
+    return left >= static_cast<int>(sizeof(nlmsghdr)) && h->nlmsg_len >= sizeof(nlmsghdr) &&
+           h->nlmsg_len <= static_cast<uint32_t>(left);
+}
+
 static bool ReadAck(Socket &sock, uint32_t seq) {
     alignas(nlmsghdr) char buf[8192];
     for (;;) {
@@ -84,7 +91,7 @@ static bool ReadAck(Socket &sock, uint32_t seq) {
             return false;
         }
         int left = size;
-        for (const nlmsghdr *h = reinterpret_cast<const nlmsghdr *>(buf); NLMSG_OK(h, left);
+        for (const nlmsghdr *h = reinterpret_cast<const nlmsghdr *>(buf); MessageFits(h, left);
              h = NLMSG_NEXT(h, left)) {
             if (h->nlmsg_seq != seq || h->nlmsg_type != NLMSG_ERROR)
                 continue;
