@@ -1,6 +1,6 @@
 // Bytes read as status datagrams by the relay and as the relay's stream by the feeder.
 #include "monitor/RrdFeeder.h"
-#include "runtime/StatusMsg.h"
+#include "monitor/UdpRelay.h"
 #include "runtime/StatusRelayRec.h"
 #include "xstd/Clock.h"
 #include "xstd/NetAddr.h"
@@ -19,26 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, const size_t size) {
     const int count = static_cast<int>(size);
 
     // the relay: one datagram, relayed only at its exact size
-    StatusMsg msg;
-    if (msg.load(bytes, count)) {
-        msg.ntoh();
-        StatusRelayRec rec;
-        rec.set(msg, 1, 2, NetAddr("127.0.0.1", 9));
-        rec.hton();
-        char image[StatusRelayRec::TheSize];
-        rec.store(image);
-    }
+    char image[StatusRelayRec::TheSize];
+    UdpRelay::MakeRecord(bytes, count, NetAddr("127.0.0.1", 9), TheClock.time(), image);
 
-    // the feeder: whole records from the stream, stamped with its own clock
+    // the feeder: the whole records at the start of its stream
     RrdFeeder feeder("fuzz.rrd", [](const std::string &) { return 0; });
-    for (int pos = 0; pos + StatusRelayRec::TheSize <= count; pos += StatusRelayRec::TheSize) {
-        StatusRelayRec rec;
-        rec.load(bytes + pos, StatusRelayRec::TheSize);
-        rec.ntoh();
-        rec.theRcvSec = TheClock.time().tv_sec;
-        rec.theRcvUsec = TheClock.time().tv_usec;
-        feeder.noteRecord(rec);
-    }
+    feeder.noteRecords(bytes, count);
     feeder.updateCommand();
     feeder.expireAgents();
     return 0;

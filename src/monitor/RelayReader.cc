@@ -2,7 +2,6 @@
 
 #include "monitor/RrdFeeder.h"
 #include "xstd/Assert.h"
-#include "xstd/Clock.h"
 #include "xstd/FileScanner.h"
 
 #include <cerrno>
@@ -46,19 +45,8 @@ void RelayReader::noteReadReady(int) {
 }
 
 void RelayReader::takeRecords() {
-    const char *pos = theBuf;
-    while (theSize >= StatusRelayRec::TheSize) {
-        StatusRelayRec rec;
-        rec.load(pos, StatusRelayRec::TheSize);
-        rec.ntoh();
-        // the feeder's own clock, so that expiry does not depend on the relay's
-        const Time now = TheClock.time();
-        rec.theRcvSec = now.tv_sec;
-        rec.theRcvUsec = now.tv_usec;
-        theFeeder.noteRecord(rec);
-        pos += StatusRelayRec::TheSize;
-        theSize -= StatusRelayRec::TheSize;
-    }
+    const int taken = theFeeder.noteRecords(theBuf, theSize);
+    theSize -= taken;
     Assert(theSize >= 0);
-    std::memmove(theBuf, pos, static_cast<size_t>(theSize));
+    std::memmove(theBuf, theBuf + taken, static_cast<size_t>(theSize));
 }

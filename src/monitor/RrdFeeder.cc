@@ -97,6 +97,20 @@ const AgentHistory *RrdFeeder::history(const int32_t addrN, const int32_t port) 
     return findHistory(addrN, port);
 }
 
+int RrdFeeder::noteRecords(const char *const bytes, const int size) {
+    int taken = 0;
+    for (; size - taken >= StatusRelayRec::TheSize; taken += StatusRelayRec::TheSize) {
+        StatusRelayRec rec;
+        rec.load(bytes + taken, StatusRelayRec::TheSize);
+        rec.ntoh();
+        const Time now = TheClock.time();
+        rec.theRcvSec = now.tv_sec;
+        rec.theRcvUsec = now.tv_usec;
+        noteRecord(rec);
+    }
+    return taken;
+}
+
 void RrdFeeder::noteRecord(const StatusRelayRec &rec) {
     AgentHistory *h = findHistory(rec.theSenderAddr, rec.theSenderPort);
     if (!h) {

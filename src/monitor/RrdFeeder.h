@@ -31,6 +31,9 @@ public:
     // prints and runs the create command, which leaves an existing database alone
     bool createDatabase();
     void noteRecord(const StatusRelayRec &rec);
+    // notes every whole record at the start of a relay stream, stamped with this feeder's
+    // clock so that expiry does not depend on the relay's; gives the bytes taken
+    int noteRecords(const char *bytes, int size);
     void expireAgents();
     // prints and runs the update command when a client-side sender is known
     void rrdUpdate();

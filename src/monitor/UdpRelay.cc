@@ -30,17 +30,21 @@ void UdpRelay::noteReadReady(int) {
     NetAddr sender;
     // with MSG_TRUNC the true length comes back, so a longer datagram is not taken for one
     const int size = theSock.recvFrom(image, sizeof(image), sender, MSG_TRUNC);
-    StatusMsg msg;
-    if (!msg.load(image, size))
-        return;
-    msg.ntoh();
+    char recImage[StatusRelayRec::TheSize];
+    if (MakeRecord(image, size, sender, TheClock.time(), recImage))
+        TheRelayClients->relay(recImage, sizeof(recImage));
+}
 
+bool UdpRelay::MakeRecord(const char *const datagram, const int size, const NetAddr &sender,
+                          const Time &now, char (&recImage)[StatusRelayRec::TheSize]) {
+    StatusMsg msg;
+    if (!msg.load(datagram, size))
+        return false;
+    msg.ntoh();
     StatusRelayRec rec;
-    const Time now = TheClock.time();
     rec.set(msg, now.tv_sec, now.tv_usec, sender);
     rec.theListenerCount = RelayClient::TheListenerCount;
     rec.hton();
-    char recImage[StatusRelayRec::TheSize];
     rec.store(recImage);
-    TheRelayClients->relay(recImage, sizeof(recImage));
+    return true;
 }
