@@ -69,7 +69,7 @@ public:
 private:
     class Discard : public std::streambuf {
     protected:
-        int overflow(const int c) override { return c; }
+        int_type overflow(const int_type c) override { return traits_type::not_eof(c); }
         std::streamsize xsputn(const char *, const std::streamsize n) override { return n; }
     };
 

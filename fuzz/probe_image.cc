@@ -1,5 +1,6 @@
 // Bytes a peer sends as its statistics image: read and merged into this copy's links, then
 // the report is printed.
+#include "LogWalker.h"
 #include "probe/ProbeStatMgr.h"
 #include "xstd/NetAddr.h"
 #include "xstd/String.h"
@@ -7,27 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
-#include <sstream>
-#include <streambuf>
 #include <string>
-
-namespace {
-
-// drops what it is given
-class Discard : public std::streambuf {
-protected:
-    int_type overflow(const int_type c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char *, const std::streamsize n) override { return n; }
-};
-
-Discard TheSink;
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // the reader's warnings would drown the fuzzer's own lines
-    std::clog.rdbuf(&TheSink);
-    std::cerr.rdbuf(&TheSink);
+    std::clog.rdbuf(LogWalker::Sink());
+    std::cerr.rdbuf(LogWalker::Sink());
     return 0;
 }
 
@@ -41,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, const size_t size) {
     mgr.linkStats(NetAddr("10.0.0.3", -1), NetAddr("10.0.0.2", 8080));
 
     mgr.loadImage(std::string(reinterpret_cast<const char *>(data), size), "peer");
-    std::ostream out(&TheSink);
+    std::ostream out(LogWalker::Sink());
     mgr.report(out);
     return 0;
 }

@@ -23,7 +23,7 @@ static Error CommandFailed() {
 }
 
 static int32_t ReplyMsec(const Time &t) {
-    return SaturatedInt32(static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_usec / 1000);
+    return SaturatedInt32(t.msec());
 }
 
 static int32_t HitPercent(const double ratio) {
@@ -98,12 +98,12 @@ const AgentHistory *RrdFeeder::history(const int32_t addrN, const int32_t port) 
 }
 
 int RrdFeeder::noteRecords(const char *const bytes, const int size) {
+    const Time now = TheClock.time();
     int taken = 0;
     for (; size - taken >= StatusRelayRec::TheSize; taken += StatusRelayRec::TheSize) {
         StatusRelayRec rec;
         rec.load(bytes + taken, StatusRelayRec::TheSize);
         rec.ntoh();
-        const Time now = TheClock.time();
         rec.theRcvSec = now.tv_sec;
         rec.theRcvUsec = now.tv_usec;
         noteRecord(rec);

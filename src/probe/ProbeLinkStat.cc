@@ -3,18 +3,9 @@
 #include "base/ILog.h"
 #include "base/OLog.h"
 #include "xstd/Clock.h"
+#include "xstd/saturated.h"
 
 #include <cstdint>
-
-// counts never wrap; they stop at the field's limit
-static int32_t SaturatedSum(const int32_t a, const int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    if (sum > INT32_MAX)
-        return INT32_MAX;
-    if (sum < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(sum);
-}
 
 double ProbeLinkStat::Mbps(const Histogram &sizes, const Time &span) {
     if (!span.known() || span <= Time(0, 0))
