@@ -1,6 +1,6 @@
 #include "wkx/PopDistrSym.h"
 
-#include "wkx/PopDistr.h"
+#include "base/PopDistr.h"
 
 #include <ostream>
 

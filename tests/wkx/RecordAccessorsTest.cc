@@ -2,12 +2,12 @@
 // set, and the member undefined again.
 #include "RecordTestUtil.h"
 
+#include "base/PopUnif.h"
 #include "wkx/BoolSym.h"
 #include "wkx/BwidthSym.h"
 #include "wkx/DistrSym.h"
 #include "wkx/NumSym.h"
 #include "wkx/PopDistrSym.h"
-#include "wkx/PopUnif.h"
 #include "wkx/RateSym.h"
 #include "wkx/SizeSym.h"
 #include "wkx/StringSym.h"

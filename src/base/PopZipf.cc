@@ -1,4 +1,4 @@
-#include "wkx/PopZipf.h"
+#include "base/PopZipf.h"
 
 #include "xstd/Assert.h"
 #include "xstd/Rnd.h"

@@ -1,8 +1,8 @@
 // The uniform popularity model: every object is equally likely.
-#ifndef TYXA_WKX_POPUNIF_H
-#define TYXA_WKX_POPUNIF_H
+#ifndef TYXA_BASE_POPUNIF_H
+#define TYXA_BASE_POPUNIF_H
 
-#include "wkx/PopDistr.h"
+#include "base/PopDistr.h"
 
 class PopUnif : public PopDistr {
 public:

@@ -1,8 +1,8 @@
 // The Zipf popularity model: low object numbers are the most popular.
-#ifndef TYXA_WKX_POPZIPF_H
-#define TYXA_WKX_POPZIPF_H
+#ifndef TYXA_BASE_POPZIPF_H
+#define TYXA_BASE_POPZIPF_H
 
-#include "wkx/PopDistr.h"
+#include "base/PopDistr.h"
 
 class PopZipf : public PopDistr {
 public:

@@ -1,4 +1,4 @@
-#include "wkx/PopUnif.h"
+#include "base/PopUnif.h"
 
 #include "xstd/Rnd.h"
 

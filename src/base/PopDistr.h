@@ -1,6 +1,6 @@
 // A popularity model: which of n objects a request picks.
-#ifndef TYXA_WKX_POPDISTR_H
-#define TYXA_WKX_POPDISTR_H
+#ifndef TYXA_BASE_POPDISTR_H
+#define TYXA_BASE_POPDISTR_H
 
 #include <iosfwd>
 
