@@ -28,6 +28,31 @@ int32_t wrappedAbs(uint32_t v) {
     return v <= INT32_MAX ? static_cast<int32_t>(v) : INT32_MIN;
 }
 
+// Eight lower-case hexadecimal digits at the start of [beg, end) as 32 wrapped bits.
+const char *parseHexGroup(const char *beg, const char *end, int32_t &v) {
+    constexpr int digits = 8;
+    if (end - beg < digits)
+        return nullptr;
+    uint32_t bits = 0;
+    for (const char *p = beg; p < beg + digits; ++p) {
+        uint32_t digit;
+        if ('0' <= *p && *p <= '9')
+            digit = static_cast<uint32_t>(*p - '0');
+        else if ('a' <= *p && *p <= 'f')
+            digit = static_cast<uint32_t>(*p - 'a' + 10);
+        else
+            return nullptr;
+        bits = bits << 4 | digit;
+    }
+    v = asInt32(bits);
+    return beg + digits;
+}
+
+// the separator at the start of [beg, end), or null
+const char *skipChar(const char *beg, const char *end, const char c) {
+    return beg && beg < end && *beg == c ? beg + 1 : nullptr;
+}
+
 int processId() {
     static const int pid = getpid();
     return pid;
@@ -75,6 +100,23 @@ UniqId UniqId::TimedSession(const Time &now, const int pid) {
     if (!mix)
         mix = 1;
     return UniqId(secs, mix, 2);
+}
+
+const char *UniqId::Parse(const char *beg, const char *end, UniqId &id) {
+    int32_t secs = 0, mix = 0, cnt = 0;
+    const char *p = parseHexGroup(beg, end, secs);
+    if (p)
+        p = skipChar(p, end, '.');
+    if (p)
+        p = parseHexGroup(p, end, mix);
+    if (p)
+        p = skipChar(p, end, ':');
+    if (p)
+        p = parseHexGroup(p, end, cnt);
+    if (!p || (cnt > 0 && (secs <= 0 || mix <= 0)))
+        return nullptr;
+    id = UniqId(secs, mix, cnt);
+    return p;
 }
 
 int32_t UniqId::hash() const {

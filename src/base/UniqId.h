@@ -21,6 +21,11 @@ public:
     static void MakeSession();
     // The session that a clock reading and a process identifier give.
     static UniqId TimedSession(const Time &now, int pid);
+    // Reads the text that print writes (three groups of eight lower-case hexadecimal digits
+    // joined by "." and ":") at the start of [beg, end), never past end. Gives the position
+    // after it; null, with id untouched, for any other text or for an identifier that the
+    // constructor would refuse.
+    static const char *Parse(const char *beg, const char *end, UniqId &id);
 
     static int32_t TheSpace; // 0 when no space is configured
 

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -183,6 +185,45 @@ TEST_F(UniqIdTest, TruthAndClearFollowCounter) {
     UniqId id(5, 5, 2);
     id.clear();
     EXPECT_EQ(printed(id), "00000000.00000000:00000000");
+}
+
+TEST_F(UniqIdTest, ParseReadsWhatPrintWrites) {
+    for (const UniqId &id : {UniqId(0x0c2f1a90, 0x5e3a0b71, 2), UniqId(7, 1, 0x7fffffff), UniqId(),
+                             UniqId(-1, 5, -2)}) {
+        const std::string text = printed(id) + " tail";
+        UniqId read(9, 9, 9);
+        const char *const end = text.data() + text.size();
+        EXPECT_EQ(UniqId::Parse(text.data(), end, read), text.data() + 26) << text;
+        EXPECT_EQ(read, id) << text;
+    }
+}
+
+TEST_F(UniqIdTest, ParseRefusesOtherTexts) {
+    const char *const texts[] = {"0C2F1A90.5e3a0b71:00000002", // upper case
+                                 "c2f1a90.5e3a0b71:00000002",  // seven digits
+                                 "0c2f1a900.5e3a0b71:00000002", "0c2f1a90:5e3a0b71:00000002",
+                                 "0c2f1a90.5e3a0b71.00000002", "0c2f1a90 5e3a0b71:00000002",
+                                 "0c2f1a90.5e3a0b7g:00000002", "+c2f1a90.5e3a0b71:00000002",
+                                 "0c2f1a90.5e3a0b71:-0000002",
+                                 // a made identifier needs positive secs and mix
+                                 "00000000.5e3a0b71:00000002", "0c2f1a90.80000000:00000002", ""};
+    for (const std::string text : texts) {
+        const UniqId before(3, 3, 4);
+        UniqId read = before;
+        EXPECT_EQ(UniqId::Parse(text.data(), text.data() + text.size(), read), nullptr) << text;
+        EXPECT_EQ(read, before) << text;
+    }
+}
+
+TEST_F(UniqIdTest, ParseStopsAtTheEndOfTheSpan) {
+    // every cut of the text is refused; the sanitizer build sees a read past the cut
+    const std::string text = "0c2f1a90.5e3a0b71:00000002";
+    for (size_t len = 0; len < text.size(); ++len) {
+        const std::vector<char> bytes(text.begin(),
+                                      text.begin() + static_cast<std::ptrdiff_t>(len));
+        UniqId read;
+        EXPECT_EQ(UniqId::Parse(bytes.data(), bytes.data() + len, read), nullptr) << len;
+    }
 }
 
 } // namespace
