@@ -85,6 +85,10 @@ void StatIntvl::noteXactEvent(BcastChannel *ch, const Xaction *x) {
         // a transaction dropped while it waited never started
         if (x->startTime().known())
             r.theXact.decr();
+    } else if (ch == TheWaitBegChannel) {
+        r.theWait.incr();
+    } else if (ch == TheWaitEndChannel) {
+        r.theWait.decr();
     } else {
         Assert(false);
     }

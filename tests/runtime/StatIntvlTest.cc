@@ -123,6 +123,16 @@ TEST_F(StatIntvlTest, FailuresLowerTheLevelOnlyOfStartedTransactions) {
     EXPECT_EQ(clt().theXact.finished(), 2);
 }
 
+TEST_F(StatIntvlTest, WaitingTransactionsRaiseAndLowerTheWaitLevel) {
+    FakeXact x;
+    Broadcast(TheWaitBegChannel, &x);
+    Broadcast(TheWaitBegChannel, &x);
+    EXPECT_EQ(clt().theWait.level(), 2);
+    Broadcast(TheWaitEndChannel, &x);
+    EXPECT_EQ(clt().theWait.level(), 1);
+    EXPECT_EQ(clt().theXact.level(), 0) << "waiting is not running";
+}
+
 TEST_F(StatIntvlTest, ConnectionLevelsAndLives) {
     Connection good;
     good.logCat(lgcCltSide);
