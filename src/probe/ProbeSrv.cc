@@ -40,16 +40,11 @@ bool ProbeSrv::survivable(const Error &err) {
         stopWatching();
         isPaused = true;
         return true;
-    case ECONNABORTED:
-    case EPROTO:
-    case EINTR:
-    case ENOBUFS:
-    case ENOMEM:
-    case EPERM:
+    default:
+        if (!Socket::PeerCausedAcceptError(err.no()))
+            return false;
         std::cerr << "failed to accept a connection: " << err << std::endl;
         return true;
-    default:
-        return false;
     }
 }
 

@@ -28,35 +28,10 @@ protected:
     }
 };
 
-int32_t TheLastSeqId = 0;
+uint32_t TheLastSeqId = 0;
 
 bool WouldBlock(const Error &e) {
     return e.no() == EAGAIN || e.no() == EWOULDBLOCK;
-}
-
-// Accept failures that peers or a busy host cause; the listener is fine. Linux
-// also passes pending network errors of the new connection on to accept.
-bool PeerCausedAcceptError(const Error &e) {
-    switch (e.no()) {
-    case ECONNABORTED:
-    case EINTR:
-    case EPROTO:
-    case ENOBUFS:
-    case ENOMEM:
-    case ENFILE:
-    case EMFILE:
-    case EPERM:
-    case ENETDOWN:
-    case ENOPROTOOPT:
-    case EHOSTDOWN:
-    case ENONET:
-    case EHOSTUNREACH:
-    case EOPNOTSUPP:
-    case ENETUNREACH:
-        return true;
-    default:
-        return false;
-    }
 }
 
 ObjFarm<Connection> MakeConnPool() {
@@ -97,7 +72,9 @@ void Connection::reset() {
     theBoundPort = -1;
     theUseLmt = -1;
     theIoLmt = -1;
-    theSeqId = ++TheLastSeqId;
+    // wraps to 1 after the int32 maximum, so ids stay positive on long runs
+    TheLastSeqId = TheLastSeqId >= INT32_MAX ? 1 : TheLastSeqId + 1;
+    theSeqId = static_cast<int32_t>(TheLastSeqId);
 }
 
 bool Connection::connect(const NetAddr &addr, const SockOpt &opt, PortMgr *aPortMgr) {
@@ -136,7 +113,7 @@ bool Connection::accept(Socket &listener, const SockOpt &opt, bool &hardError) {
         if (WouldBlock(err))
             return false;
         TheErrorMgr.reportError(SrcLoc(), err, theLogCat);
-        hardError = !PeerCausedAcceptError(err);
+        hardError = !Socket::PeerCausedAcceptError(err.no());
         return false;
     }
     if (!configureSock(opt))

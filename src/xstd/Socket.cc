@@ -150,6 +150,30 @@ Socket Socket::accept(sockaddr *addr, socklen_t *addr_len_p) {
     return Admit(fd);
 }
 
+// Linux also passes pending network errors of the new connection on to accept.
+bool Socket::PeerCausedAcceptError(const int errNo) {
+    switch (errNo) {
+    case ECONNABORTED:
+    case EINTR:
+    case EPROTO:
+    case ENOBUFS:
+    case ENOMEM:
+    case ENFILE:
+    case EMFILE:
+    case EPERM:
+    case ENETDOWN:
+    case ENOPROTOOPT:
+    case EHOSTDOWN:
+    case ENONET:
+    case EHOSTUNREACH:
+    case EOPNOTSUPP:
+    case ENETUNREACH:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Socket Socket::accept(NetAddr &addr) {
     sockaddr_in sa;
     socklen_t len = sizeof(sa);

@@ -46,6 +46,8 @@ public:
     // a closed Socket on failure; with addr, addr_len_p must be given too
     Socket accept(sockaddr *addr = nullptr, socklen_t *addr_len_p = nullptr);
     Socket accept(NetAddr &addr);
+    // accept failures that peers or a busy host cause; the listener is fine
+    static bool PeerCausedAcceptError(int errNo);
 
     // the byte count, 0 at the end of the stream, negative on error
     int read(void *buf, int size);

@@ -245,6 +245,13 @@ TEST_F(SocketTest, AcceptWithABufferNeedsItsLength) {
                  "Socket.cc:[0-9]+: assertion failed: 'addr_len_p'");
 }
 
+TEST(SocketAcceptErrorTest, OnlyListenerErrorsAreHard) {
+    for (const int no : {ECONNABORTED, EINTR, EMFILE, ENFILE, ENOBUFS, ENETUNREACH, EHOSTUNREACH})
+        EXPECT_TRUE(Socket::PeerCausedAcceptError(no)) << no;
+    for (const int no : {EINVAL, EBADF, ENOTSOCK, EFAULT})
+        EXPECT_FALSE(Socket::PeerCausedAcceptError(no)) << no;
+}
+
 TEST_F(SocketTest, PortsAreMinusOneWhenUnknown) {
     Socket closed;
     EXPECT_EQ(closed.lport(), -1);
