@@ -61,6 +61,7 @@ ConnHash::~ConnHash() {
 void ConnHash::resize(const int n) {
     Assert(!theConnCount);
     const int count = (n | 1) < 7 ? 7 : (n | 1);
+    theBuckets.count(0);
     theBuckets.resize(count);
     theBuckets.count(count);
     for (int b = 0; b < count; ++b)

@@ -15,7 +15,7 @@ ExpPortMgr::ExpPortMgr(const NetAddr &addr, const int low, const int high, PortH
     theAddr.port(-1);
     // the number is computed once here and kept for every bind
     theAddr.addrN();
-    if (theHistory.empty())
+    if (!theHistory.scanned())
         theHistory.scan(low, high);
 }
 

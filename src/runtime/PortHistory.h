@@ -15,8 +15,8 @@ public:
     void put(int port, bool good);
 
     bool belongs(int port) const { return thePortMin <= port && port <= thePortMax; }
-    // no port in either ring: not scanned yet
-    bool empty() const { return theValidPorts.empty() && theVoidPorts.empty(); }
+    // both rings may be empty later, while every port is bound
+    bool scanned() const { return thePortMin >= 0; }
 
     Ring<int> theValidPorts; // taken oldest first
     Ring<int> theVoidPorts;  // in use or failed to bind

@@ -19,6 +19,9 @@ TEST(ConnHashTest, BucketCountsAreOddAndAtLeastSeven) {
         EXPECT_EQ(hash.bucketCount(), c.made);
         EXPECT_EQ(ConnHash(c.asked).bucketCount(), c.asked ? c.made : 0);
     }
+    ConnHash hash(1001);
+    hash.resize(9);
+    EXPECT_EQ(hash.bucketCount(), 9) << "a smaller second size";
 }
 
 TEST(ConnHashDeathTest, DeletingAConnectionItDoesNotHold) {

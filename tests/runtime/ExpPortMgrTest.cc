@@ -154,4 +154,18 @@ TEST_F(ExpPortMgrTest, LaterManagersShareTheFirstScan) {
     EXPECT_EQ(bind(*second), -1);
 }
 
+TEST_F(ExpPortMgrTest, ManagerMadeWhileEveryPortIsBoundDoesNotRescan) {
+    const int p = FreeRange(1);
+    ASSERT_GT(p, 0);
+    auto first = make(p, p);
+    EXPECT_EQ(bind(*first), p);
+    auto second = make(p, p);
+    EXPECT_EQ(scanOut, "") << "both rings are empty, yet the range was scanned";
+    sockets.front()->close();
+    first->release(p, true);
+    EXPECT_EQ(history.theValidPorts.count(), 1);
+    EXPECT_EQ(history.theVoidPorts.count(), 0);
+    EXPECT_EQ(bind(*second), p);
+}
+
 } // namespace
