@@ -2,19 +2,9 @@
 
 #include "base/OLog.h"
 #include "xstd/Assert.h"
+#include "xstd/gadgets.h"
 
 #include <ostream>
-
-namespace {
-
-// The absolute value of 32 wrapped bits, where the most negative value stays itself.
-int32_t wrappedAbs(uint32_t v) {
-    if (v & 0x80000000u)
-        v = 0u - v;
-    return v <= INT32_MAX ? static_cast<int32_t>(v) : INT32_MIN;
-}
-
-} // namespace
 
 int32_t ObjId::hash() const {
     return wrappedAbs(static_cast<uint32_t>(theWorld.hash()) * static_cast<uint32_t>(theType) +

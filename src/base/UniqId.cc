@@ -4,6 +4,7 @@
 #include "base/OLog.h"
 #include "xstd/Assert.h"
 #include "xstd/Time.h"
+#include "xstd/gadgets.h"
 
 #include <iomanip>
 #include <ostream>
@@ -19,13 +20,6 @@ namespace {
 int32_t asInt32(const uint32_t v) {
     return v <= INT32_MAX ? static_cast<int32_t>(v)
                           : static_cast<int32_t>(v - 0x80000000u) + INT32_MIN;
-}
-
-// The absolute value of 32 wrapped bits, where the most negative value stays itself.
-int32_t wrappedAbs(uint32_t v) {
-    if (v & 0x80000000u)
-        v = 0u - v;
-    return v <= INT32_MAX ? static_cast<int32_t>(v) : INT32_MIN;
 }
 
 // Eight lower-case hexadecimal digits at the start of [beg, end) as 32 wrapped bits.

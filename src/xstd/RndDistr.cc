@@ -104,6 +104,14 @@ void RndDistr::rndGen(RndGen *aGen) {
     theGen = aGen;
 }
 
+double RndDistr::trialWith(RndGen &gen) {
+    RndGen *const before = theGen;
+    rndGen(&gen);
+    const double v = trial();
+    rndGen(before);
+    return v;
+}
+
 std::ostream &RndDistr::print(std::ostream &os) const {
     return os << pdfName() << '(' << mean() << ')';
 }

@@ -32,6 +32,9 @@ public:
     // The new generator is not owned; it must outlive the distribution.
     virtual void rndGen(RndGen *aGen);
     virtual double trial() = 0;
+    // One trial from gen, then back to the generator it had: for distributions that
+    // several owners share, each drawing from a generator of its own.
+    double trialWith(RndGen &gen);
     // -1 and 0 mean "not known".
     virtual double mean() const = 0;
     virtual double stdDev() const = 0;

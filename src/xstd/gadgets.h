@@ -23,6 +23,13 @@ bool isDbl(const char *str, double &v, const char **p = nullptr);
 // isInt in base 0, or def when nothing was parsed
 int xatoi(const char *str, int def);
 
+// The absolute value of 32 wrapped bits, where the most negative value stays itself.
+inline int32_t wrappedAbs(uint32_t v) {
+    if (v & 0x80000000u)
+        v = 0u - v;
+    return v <= INT32_MAX ? static_cast<int32_t>(v) : INT32_MIN;
+}
+
 // whether v lies within the int32 range; false for NaN
 template <class Number> constexpr bool fitsInt32(const Number v) {
     return v >= INT32_MIN && v <= INT32_MAX;

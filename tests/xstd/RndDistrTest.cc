@@ -195,6 +195,15 @@ TEST(RndDistrTest, ReplacedGeneratorIsUsed) {
     EXPECT_DOUBLE_EQ(16807 / 2147483648.0, d.trial());
 }
 
+TEST(RndDistrTest, TrialWithLeavesTheOwnGeneratorUntouched) {
+    RndGen own(5), borrowed(1);
+    UnifDistr d(&own, 0, 1);
+    EXPECT_DOUBLE_EQ(16807 / 2147483648.0, d.trialWith(borrowed));
+    EXPECT_EQ(&own, d.gen());
+    RndGen fresh(5); // no trial was taken from the own generator
+    EXPECT_DOUBLE_EQ(fresh.trial() / 2147483648.0, d.trial());
+}
+
 TEST(RndDistrTest, ParameterChecksForUserText) {
     EXPECT_TRUE(UnifDistr::ValidParams(1, 5));
     EXPECT_TRUE(UnifDistr::ValidParams(5, 5));
