@@ -1,0 +1,3 @@
+#include "runtime/ContentKindCfg.h"
+
+ContentKindCfg::~ContentKindCfg() = default;

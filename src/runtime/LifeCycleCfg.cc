@@ -1,0 +1,3 @@
+#include "runtime/LifeCycleCfg.h"
+
+LifeCycleCfg::~LifeCycleCfg() = default;

@@ -1,0 +1,129 @@
+// One content kind: what it keeps of its record, its URL choices and the records it refuses.
+#include "runtime/ContentCfg.h"
+
+#include "ContentTestUtil.h"
+#include "runtime/EmbedContMdl.h"
+#include "xstd/ConstDistr.h"
+#include "xstd/RndPermut.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+ConstDistr TheSize(100);
+
+FakeContentKindCfg Sized() {
+    FakeContentKindCfg cfg;
+    cfg.theSize = &TheSize;
+    return cfg;
+}
+
+TEST(ContentCfgTest, KeepsTheRecordsValuesAndDefaults) {
+    FakeContentKindCfg bare = Sized();
+    ContentCfg plain(1);
+    plain.configure(bare);
+    EXPECT_EQ(plain.kind(), TheDfltContentKind);
+    EXPECT_EQ(plain.mimeType(), "");
+    EXPECT_TRUE(plain.mimeType()) << "empty, not unset";
+    EXPECT_EQ(plain.cachable(), -1);
+    EXPECT_EQ(plain.infectProb(), -1);
+    EXPECT_EQ(plain.size(), &TheSize);
+    EXPECT_FALSE(plain.containerModel());
+    EXPECT_EQ(plain.prefix(5), "");
+    EXPECT_EQ(plain.extension(5), "");
+
+    FakeContentKindCfg full = Sized();
+    full.theKind = "";
+    full.theMimeType = "image/gif";
+    full.theCachable = 0.75;
+    ConstDistr gap(512);
+    full.theInjectGap = &gap;
+    full.theInjectDb = "texts.txt";
+    full.theInfectProb = 0.25;
+    ContentCfg image(2);
+    image.configure(full);
+    EXPECT_EQ(image.id(), 2);
+    EXPECT_EQ(image.kind(), TheDfltContentKind) << "an empty kind";
+    EXPECT_EQ(image.mimeType(), "image/gif");
+    EXPECT_EQ(image.cachable(), 0.75);
+    EXPECT_EQ(image.infectProb(), 0.25);
+    EXPECT_EQ(image.injectGap(), &gap);
+
+    FakeContentKindCfg container = Sized();
+    container.mayContainSet = true;
+    ContentCfg empty(3);
+    empty.configure(container);
+    ASSERT_TRUE(empty.containerModel()) << "may_contain set to no kinds";
+    RndGen gen(1);
+    EXPECT_EQ(empty.containerModel()->embedCount(gen), 0);
+}
+
+TEST(ContentCfgTest, PrefixesAndExtensionsDependOnlyOnTheSeed) {
+    FakeContentKindCfg cfg = Sized();
+    cfg.thePrefixes = {"a/", "b/", "c/"};
+    cfg.theExtensions = {".x", ".y"};
+    // two programs of one test
+    ContentCfg here(1), there(1);
+    here.configure(cfg);
+    there.configure(cfg);
+    std::set<std::string> prefixes, extensions;
+    for (int32_t i = 1; i < 200; ++i) {
+        const int32_t seed = GlbPermut().permute(i, 3);
+        const String pfx = here.prefix(seed);
+        const String ext = here.extension(seed);
+        prefixes.insert(pfx.cstr());
+        extensions.insert(ext.cstr());
+        EXPECT_EQ(there.extension(seed), ext);
+        EXPECT_EQ(there.prefix(seed), pfx);
+    }
+    EXPECT_EQ(prefixes, (std::set<std::string>{"a/", "b/", "c/"}));
+    EXPECT_EQ(extensions, (std::set<std::string>{".x", ".y"}));
+}
+
+TEST(ContentCfgDeathTest, KindsThatCannotBeServed) {
+    FakeContentKindCfg noSize;
+    noSize.theKind = "page";
+    FakeContentKindCfg containerDb = Sized();
+    containerDb.theKind = "page";
+    containerDb.mayContainSet = true;
+    containerDb.theContentDb = "pages.cdb";
+    ConstDistr gap(512);
+    FakeContentKindCfg probOnly = Sized();
+    probOnly.theKind = "page";
+    probOnly.theInfectProb = 0.5;
+    FakeContentKindCfg noGap = probOnly;
+    noGap.theInjectDb = "texts.txt";
+    FakeContentKindCfg gapOnly = Sized();
+    gapOnly.theKind = "page";
+    gapOnly.theInjectGap = &gap;
+    const char *const injection = "`inject_prob' requires `inject_src' requires `inject_gap' and "
+                                  "vice versa";
+    const struct {
+        const FakeContentKindCfg &cfg;
+        const char *message;
+    } cases[] = {
+        {noSize, "a `size' distribution is required"},
+        {containerDb, "cannot support containers together with content_db yet; do not use "
+                      "may_contain with content_db"},
+        {probOnly, injection},
+        {noGap, injection},
+        {gapOnly, injection},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EXIT(
+            {
+                ::dup2(STDERR_FILENO, STDOUT_FILENO);
+                ContentCfg(1).configure(c.cfg);
+            },
+            testing::ExitedWithCode(255),
+            std::string("^[0-9.]+\\| error: content cfg `page': ") + c.message + "\n$");
+    }
+}
+
+} // namespace
