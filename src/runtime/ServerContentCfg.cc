@@ -1,0 +1,3 @@
+#include "runtime/ServerContentCfg.h"
+
+ServerContentCfg::~ServerContentCfg() = default;
