@@ -1,0 +1,32 @@
+// Helpers shared by the database loader tests: files to load and what loading printed.
+#ifndef TYXA_TESTS_RUNTIME_LOADTESTUTIL_H
+#define TYXA_TESTS_RUNTIME_LOADTESTUTIL_H
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// the console lines of what ran, without their time prefixes
+template <class Action> std::string ConsoleOf(Action action) {
+    testing::internal::CaptureStdout();
+    action();
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::string texts;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t bar = line.find("| ");
+        texts += (bar == std::string::npos ? line : line.substr(bar + 2)) + "\n";
+    }
+    return texts;
+}
+
+// a file of the bytes in the test's temporary directory; gives its path
+inline std::string WriteTestFile(const std::string &name, const std::string &bytes) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+#endif
