@@ -1,0 +1,7 @@
+#include "runtime/RndBodyIter.h"
+
+#include "runtime/IOBuf.h"
+
+void RndBodyIter::pour() {
+    theBuiltSize += theBuf->appendRndUpTo(theContSize - theBuiltSize);
+}
