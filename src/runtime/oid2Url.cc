@@ -3,6 +3,8 @@
 #include "base/ObjId.h"
 #include "runtime/ContentCfg.h"
 #include "runtime/ContentMgr.h"
+#include "runtime/Viserv.h"
+#include "xstd/NetAddr.h"
 #include "xstd/RndPermut.h"
 
 #include <iomanip>
@@ -38,4 +40,21 @@ std::ostream &oid2UrlPath(const ObjId &oid, std::ostream &os) {
     if (kind)
         os << kind->extension(GlbPermut().permute(hash, TheExtensionKey));
     return os;
+}
+
+std::ostream &oid2Url(const ObjId &oid, std::ostream &os) {
+    os << "http://";
+    if (oid.viserv() < 0) {
+        os << oid.viserv();
+    } else {
+        const NetAddr &addr = Viserv::addr(oid.viserv());
+        if (addr.port() == 80) {
+            if (!addr.host())
+                addr.syncName();
+            os << addr.host();
+        } else {
+            os << addr;
+        }
+    }
+    return oid2UrlPath(oid, os);
 }

@@ -6,6 +6,10 @@
 
 class ObjId;
 
+// "http://", the host of the object's viserv (without the port when it is 80; the
+// viserv's number when the object has none), then oid2UrlPath.
+std::ostream &oid2Url(const ObjId &oid, std::ostream &os);
+
 // "/", the kind's prefix, "w" and the world, "/t" and the type id in two hexadecimal
 // digits, "/_" and the name in eight, then the kind's extension; the stream's fill
 // and base are kept.

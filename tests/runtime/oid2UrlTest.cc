@@ -1,12 +1,17 @@
-// Object URLs: the path layout with and without the kind's prefix and extension.
+// Object URLs: the host part and the path layout with and without the kind's prefix and
+// extension.
 #include "runtime/oid2Url.h"
 
 #include "ContentTestUtil.h"
 #include "base/ObjId.h"
+#include "runtime/AddrMap.h"
 #include "runtime/ContentMgr.h"
+#include "runtime/Viserv.h"
 #include "xstd/ConstDistr.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
 
 #include <iomanip>
 #include <sstream>
@@ -80,6 +85,36 @@ TEST_F(Oid2UrlTest, PrefixesAreChosenPerObjectAndEmptyExtensionsAddNothing) {
     }
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
+}
+
+TEST_F(Oid2UrlTest, HostsCarryTheirPortUnlessItIs80) {
+    in_addr numeric;
+    numeric.s_addr = htonl(0x0a000003);
+    const struct {
+        NetAddr name;
+        const char *host;
+    } cases[] = {
+        {NetAddr("10.0.0.1", 80), "10.0.0.1"},
+        {NetAddr("10.0.0.2", 8080), "10.0.0.2:8080"},
+        {NetAddr(numeric, 80), "10.0.0.3"},
+        {NetAddr(numeric, 81), "10.0.0.3:81"},
+    };
+    for (const auto &c : cases) {
+        TheAddrMap->add(c.name);
+        ObjId oid = Oid(3, 300);
+        oid.viserv(Viserv::add(TheAddrMap->count() - 1));
+        std::ostringstream os;
+        oid2Url(oid, os);
+        EXPECT_EQ(os.str(), std::string("http://") + c.host +
+                                "/img/w5a000001.00000012:00000034/t03/_0000012c.gif");
+    }
+
+    std::ostringstream os;
+    ObjId oid = Oid(1, 1);
+    oid.viserv(-1);
+    oid2Url(oid, os);
+    EXPECT_EQ(os.str(), "http://-1/w5a000001.00000012:00000034/t01/_00000001")
+        << "an object without a viserv";
 }
 
 TEST_F(Oid2UrlTest, StreamKeepsItsFillBaseAndCase) {
