@@ -1,14 +1,24 @@
 #include "runtime/ContentCfg.h"
 
+#include "base/ObjId.h"
+#include "runtime/CdbBodyIter.h"
 #include "runtime/Comment.h"
+#include "runtime/ContentDbase.h"
 #include "runtime/ContentKindCfg.h"
 #include "runtime/EmbedContMdl.h"
+#include "runtime/InjectIter.h"
+#include "runtime/RndBodyIter.h"
+#include "runtime/TextDbase.h"
 #include "xstd/Assert.h"
 #include "xstd/RndDistr.h"
+#include "xstd/RndPermut.h"
 
 #include <ostream>
 
 namespace {
+
+// the key of the object's infection
+constexpr int32_t TheInfectionKey = 8;
 
 // ends the program after a message about one content kind
 [[noreturn]] void KindError(const String &kind, const char *message) {
@@ -45,17 +55,51 @@ void ContentCfg::configure(const ContentKindCfg &cfg) {
         theContainerModel->configure(cfg);
     }
 
-    if (theContainerModel && cfg.contentDb())
+    if (const String name = cfg.contentDb()) {
+        theCdb = std::make_unique<ContentDbase>();
+        if (!theCdb->loadFile(name))
+            exitOnCfgError();
+    }
+
+    if (theContainerModel && theCdb)
         KindError(theKind, "cannot support containers together with content_db yet; "
                            "do not use may_contain with content_db");
 
+    if (const String name = cfg.injectDb()) {
+        theTdb = std::make_unique<TextDbase>();
+        if (!theTdb->loadFile(name))
+            exitOnCfgError();
+    }
+
     theInjectGap = cfg.injectGap();
     const bool infects = cfg.infectProb(theInfectProb);
-    const bool hasTexts = static_cast<bool>(cfg.injectDb());
+    const bool hasTexts = theTdb != nullptr;
     const bool hasGap = theInjectGap != nullptr;
     if (infects != hasTexts || hasTexts != hasGap)
         KindError(theKind, "`inject_prob' requires `inject_src' requires `inject_gap'"
                            " and vice versa");
+}
+
+std::unique_ptr<BodyIter> ContentCfg::makeBodyIter(const ObjId &oid) const {
+    if (theCdb) {
+        auto iter = std::make_unique<CdbBodyIter>();
+        iter->oid(oid);
+        iter->cdb(theCdb.get());
+        if (theTdb) {
+            RndGen rng(GlbPermut().permute(oid.hash(), TheInfectionKey));
+            if (rng.trial() * (1.0 / 2147483648.0) < theInfectProb)
+                iter->injector(std::make_unique<InjectIter>(*theTdb, *theInjectGap));
+        }
+        return iter;
+    }
+    auto iter = std::make_unique<RndBodyIter>();
+    iter->oid(oid);
+    return iter;
+}
+
+void ContentCfg::putBodyIter(std::unique_ptr<BodyIter> iter) const {
+    Assert(iter);
+    iter->stop();
 }
 
 String ContentCfg::prefix(const int32_t seed) {

@@ -10,9 +10,13 @@
 #include <cstdint>
 #include <memory>
 
+class BodyIter;
+class ContentDbase;
 class ContentKindCfg;
 class EmbedContMdl;
+class ObjId;
 class RndDistr;
+class TextDbase;
 
 // the kind of a record that names none
 constexpr const char *TheDfltContentKind = "some-content";
@@ -25,6 +29,12 @@ public:
 
     // a kind that cannot be served ends the program with exit code -1
     void configure(const ContentKindCfg &cfg);
+
+    // the producer of the object's body: from the content database, with injections
+    // when the object is infected, else random
+    std::unique_ptr<BodyIter> makeBodyIter(const ObjId &oid) const;
+    // stops the producer before it goes
+    void putBodyIter(std::unique_ptr<BodyIter> iter) const;
 
     int id() const { return theId; }
     const String &kind() const { return theKind; }
@@ -58,6 +68,8 @@ private:
     ObjLifeCycle theLifeCycle;
     double theCachable = -1;
     std::unique_ptr<EmbedContMdl> theContainerModel;
+    std::unique_ptr<ContentDbase> theCdb;
+    std::unique_ptr<TextDbase> theTdb;
     RndDistr *theInjectGap = nullptr;
     double theInfectProb = -1;
 

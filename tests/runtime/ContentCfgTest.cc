@@ -1,8 +1,10 @@
 // One content kind: what it keeps of its record, its URL choices and the records it refuses.
 #include "runtime/ContentCfg.h"
 
+#include "BodyTestUtil.h"
 #include "ContentTestUtil.h"
 #include "runtime/EmbedContMdl.h"
+#include "runtime/RndBodyIter.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/RndPermut.h"
 
@@ -10,12 +12,43 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 
 namespace {
 
 ConstDistr TheSize(100);
+
+// a file in the test's temporary folder
+String TempFile(const char *name, const std::string &bytes) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return String(path.c_str());
+}
+
+// a content database of one text entry of twenty a's
+String CdbFile() {
+    static const std::string bytes("\0\0\0\1"
+                                   "\0\0\0\1"
+                                   "\0\0\0\x14"
+                                   "aaaaaaaaaaaaaaaaaaaa",
+                                   32);
+    return TempFile("content-cfg.cdb", bytes);
+}
+
+String TdbFile() {
+    return TempFile("content-cfg.tdb", "XYZ\n");
+}
+
+std::string Body(const ContentCfg &kind, const ObjId &oid, int32_t size) {
+    std::unique_ptr<BodyIter> iter = kind.makeBodyIter(oid);
+    IOBuf buf;
+    iter->start(&buf, size);
+    const std::string body = PourBody(*iter, buf, {16384});
+    kind.putBodyIter(std::move(iter));
+    return body;
+}
 
 FakeContentKindCfg Sized() {
     FakeContentKindCfg cfg;
@@ -43,7 +76,7 @@ TEST(ContentCfgTest, KeepsTheRecordsValuesAndDefaults) {
     full.theCachable = 0.75;
     ConstDistr gap(512);
     full.theInjectGap = &gap;
-    full.theInjectDb = "texts.txt";
+    full.theInjectDb = TdbFile();
     full.theInfectProb = 0.25;
     ContentCfg image(2);
     image.configure(full);
@@ -85,19 +118,61 @@ TEST(ContentCfgTest, PrefixesAndExtensionsDependOnlyOnTheSeed) {
     EXPECT_EQ(extensions, (std::set<std::string>{".x", ".y"}));
 }
 
+TEST(ContentCfgTest, BodiesComeFromTheDatabaseWhenThereIsOne) {
+    FakeContentKindCfg random = Sized();
+    ContentCfg randomKind(1);
+    randomKind.configure(random);
+    std::unique_ptr<BodyIter> iter = randomKind.makeBodyIter(BodyOid(3));
+    EXPECT_TRUE(dynamic_cast<RndBodyIter *>(iter.get()));
+    EXPECT_EQ(iter->oid().name(), 3);
+    randomKind.putBodyIter(std::move(iter));
+
+    FakeContentKindCfg db = Sized();
+    db.theContentDb = CdbFile();
+    ContentCfg dbKind(1);
+    dbKind.configure(db);
+    EXPECT_EQ(Body(dbKind, BodyOid(3), 30), std::string(30, 'a'));
+}
+
+TEST(ContentCfgTest, InfectedObjectsAreTheSameInEveryProgram) {
+    ConstDistr gap(0);
+    FakeContentKindCfg cfg = Sized();
+    cfg.theContentDb = CdbFile();
+    cfg.theInjectDb = TdbFile();
+    cfg.theInjectGap = &gap;
+    const std::string clean(20, 'a');
+    for (const double prob : {0.0, 0.5, 1.0}) {
+        cfg.theInfectProb = prob;
+        ContentCfg here(1), there(1);
+        here.configure(cfg);
+        there.configure(cfg);
+        int infected = 0;
+        const int n = 200;
+        for (int32_t name = 1; name <= n; ++name) {
+            const std::string body = Body(here, BodyOid(name), 20);
+            EXPECT_EQ(Body(there, BodyOid(name), 20), body);
+            if (body != clean) {
+                EXPECT_NE(body.find("XYZ"), std::string::npos) << body;
+                ++infected;
+            }
+        }
+        EXPECT_NEAR(infected, prob * n, n / 10) << prob;
+    }
+}
+
 TEST(ContentCfgDeathTest, KindsThatCannotBeServed) {
     FakeContentKindCfg noSize;
     noSize.theKind = "page";
     FakeContentKindCfg containerDb = Sized();
     containerDb.theKind = "page";
     containerDb.mayContainSet = true;
-    containerDb.theContentDb = "pages.cdb";
+    containerDb.theContentDb = CdbFile();
     ConstDistr gap(512);
     FakeContentKindCfg probOnly = Sized();
     probOnly.theKind = "page";
     probOnly.theInfectProb = 0.5;
     FakeContentKindCfg noGap = probOnly;
-    noGap.theInjectDb = "texts.txt";
+    noGap.theInjectDb = TdbFile();
     FakeContentKindCfg gapOnly = Sized();
     gapOnly.theKind = "page";
     gapOnly.theInjectGap = &gap;
@@ -123,6 +198,31 @@ TEST(ContentCfgDeathTest, KindsThatCannotBeServed) {
             },
             testing::ExitedWithCode(255),
             std::string("^[0-9.]+\\| error: content cfg `page': ") + c.message + "\n$");
+    }
+}
+
+TEST(ContentCfgDeathTest, DatabasesThatCannotBeLoaded) {
+    const std::string missing = testing::TempDir() + "content-cfg-not-there";
+    FakeContentKindCfg noCdb = Sized();
+    noCdb.theContentDb = missing.c_str();
+    FakeContentKindCfg noTdb = Sized();
+    noTdb.theInjectDb = missing.c_str();
+    const struct {
+        const FakeContentKindCfg &cfg;
+        const char *what;
+    } cases[] = {
+        {noCdb, "content"},
+        {noTdb, "text"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EXIT(
+            {
+                ::dup2(STDERR_FILENO, STDOUT_FILENO);
+                ContentCfg(1).configure(c.cfg);
+            },
+            testing::ExitedWithCode(255),
+            std::string("^[0-9.]+\\| error: cannot load ") + c.what + " database from `" + missing +
+                "; .*No such file or directory\n$");
     }
 }
 
