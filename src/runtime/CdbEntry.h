@@ -5,7 +5,6 @@
 #include "xstd/String.h"
 
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
 
 class IBStream;
@@ -25,19 +24,18 @@ public:
 
     // the number stored in front of the text: 1 text, 2 tag
     virtual int32_t type() const = 0;
-    virtual void setText(const String &aText) { theText = aText; }
+    void setText(const String &aText) { theText = aText; }
     const String &text() const { return theText; }
 
     // The stored text, a length and that many bytes; false on a short stream or a
     // length beyond the bytesLeft that the stream still holds.
-    virtual bool load(IBStream &is, int64_t bytesLeft);
+    bool load(IBStream &is, int64_t bytesLeft);
     // the type, then the text as load reads it
-    virtual void store(OBStream &os) const;
+    void store(OBStream &os) const;
 
     // Appends at most limit bytes, never more than the free space; an injector
     // may then overwrite part of them.
     virtual void putTo(IOBuf &buf, InjectIter *injector, int32_t limit) const = 0;
-    virtual std::ostream &print(std::ostream &os) const = 0;
 
 protected:
     String theText;

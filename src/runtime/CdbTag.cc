@@ -3,7 +3,6 @@
 #include "runtime/IOBuf.h"
 
 #include <algorithm>
-#include <ostream>
 
 void CdbTag::putTo(IOBuf &buf, InjectIter *, const int32_t limit) const {
     const int32_t room = std::min(limit, buf.spaceSize());
@@ -15,8 +14,4 @@ void CdbTag::putTo(IOBuf &buf, InjectIter *, const int32_t limit) const {
     buf.append("<", 1);
     buf.append(theText.cstr(), len);
     buf.append(">", 1);
-}
-
-std::ostream &CdbTag::print(std::ostream &os) const {
-    return os << "tag: <" << theText << '>';
 }

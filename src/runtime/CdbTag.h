@@ -12,7 +12,6 @@ public:
     int32_t type() const override { return TheType; }
     // never injected into
     void putTo(IOBuf &buf, InjectIter *injector, int32_t limit) const override;
-    std::ostream &print(std::ostream &os) const override;
 };
 
 #endif

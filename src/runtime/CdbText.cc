@@ -4,7 +4,6 @@
 #include "runtime/InjectIter.h"
 
 #include <algorithm>
-#include <ostream>
 
 void CdbText::putTo(IOBuf &buf, InjectIter *injector, const int32_t limit) const {
     const int32_t n = std::min({static_cast<int32_t>(theText.len()), limit, buf.spaceSize()});
@@ -12,8 +11,4 @@ void CdbText::putTo(IOBuf &buf, InjectIter *injector, const int32_t limit) const
         buf.append(theText.cstr(), n);
     if (injector)
         injector->inject(buf, 0, n);
-}
-
-std::ostream &CdbText::print(std::ostream &os) const {
-    return os << "text: " << theText;
 }

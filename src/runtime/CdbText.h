@@ -11,7 +11,6 @@ public:
     int32_t type() const override { return TheType; }
     // a text longer than the room is cut; its rest is not produced later
     void putTo(IOBuf &buf, InjectIter *injector, int32_t limit) const override;
-    std::ostream &print(std::ostream &os) const override;
 };
 
 #endif
