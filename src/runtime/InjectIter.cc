@@ -53,12 +53,9 @@ void InjectIter::inject(IOBuf &buf, const int32_t offset, const int32_t n) {
 }
 
 int32_t InjectIter::drawGap() {
-    // The distribution is shared by every body of the kind: it draws from our
-    // generator only for this draw, so interleaved bodies do not steal our values.
-    RndGen *const shared = theGap.gen();
-    theGap.rndGen(&theGapRng);
-    const double gap = theGap.trial();
-    theGap.rndGen(shared);
+    // the distribution is shared by every body of the kind: our own generator keeps
+    // interleaved bodies from taking one another's draws
+    const double gap = theGap.trialWith(theGapRng);
     // a gap that moved backwards could place the same line over and over
     return SaturatedInt32(std::max<int64_t>(0, ClampedInt64(gap + 0.5)));
 }
