@@ -1,0 +1,122 @@
+#include "runtime/ContainerBodyIter.h"
+
+#include "runtime/EmbedContMdl.h"
+#include "runtime/IOBuf.h"
+#include "runtime/oid2Url.h"
+#include "xstd/Assert.h"
+
+#include <algorithm>
+#include <ostream>
+#include <streambuf>
+
+namespace {
+
+// Writes into the buffer's free space, dropping what does not fit but counting it, so
+// that a tag is composed in place and its whole length is known.
+class SpaceBuf : public std::streambuf {
+public:
+    SpaceBuf(char *space, const int32_t size) { setp(space, space + size); }
+
+    // the bytes written or dropped
+    int64_t wanted() const { return (pptr() - pbase()) + theDropped; }
+
+protected:
+    int_type overflow(const int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            ++theDropped;
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char *s, const std::streamsize n) override {
+        const std::streamsize size = std::min<std::streamsize>(n, epptr() - pptr());
+        std::copy(s, s + size, pptr());
+        pbump(static_cast<int>(size));
+        theDropped += n - size;
+        return n;
+    }
+
+private:
+    int64_t theDropped = 0;
+};
+
+} // namespace
+
+void ContainerBodyIter::model(const EmbedContMdl *aModel) {
+    Assert(!theModel && aModel);
+    theModel = aModel;
+}
+
+void ContainerBodyIter::reset() {
+    BodyIter::reset();
+    theModel = nullptr;
+    theEmbedGoal = -1;
+    theEmbedCount = 0;
+    theEmbedUsed = 0;
+    theSpacing = -1;
+}
+
+void ContainerBodyIter::start(IOBuf *aBuf, const int32_t aContSize) {
+    BodyIter::start(aBuf, aContSize);
+    Assert(theModel && theEmbedCount == 0);
+    const int goal = theModel->embedCount(theRng);
+    Assert(goal >= 0);
+    theEmbedGoal = std::min(goal, EmbedContMdl::TheMaxEmbedCount);
+    theSpacing = theContSize / (theEmbedGoal + 1);
+}
+
+// Numbers can run out before the goal when tags that outgrew the body gave way to
+// filler, each with a number of its own.
+bool ContainerBodyIter::tagsRemain() const {
+    return theEmbedCount < theEmbedGoal && theEmbedUsed < EmbedContMdl::TheMaxEmbedCount;
+}
+
+void ContainerBodyIter::pour() {
+    while (canPour()) {
+        const int64_t target =
+            tagsRemain() ? std::max<int64_t>(theBuiltSize,
+                                             static_cast<int64_t>(theSpacing) * (theEmbedCount + 1))
+                         : theContSize;
+        if (target != theBuiltSize)
+            theBuiltSize += theBuf->appendRndUpTo(static_cast<int32_t>(target - theBuiltSize));
+        if (tagsRemain()) {
+            const int32_t written = writeTag();
+            if (!written)
+                return;
+            theBuiltSize += written;
+        }
+    }
+}
+
+int32_t ContainerBodyIter::writeTag() {
+    if (theBuf->full())
+        return 0;
+    // an attempt that writes nothing takes back its number and its draws, so that
+    // the embedded objects do not depend on how fast the peer reads
+    const RndGen savedRng = theRng;
+    const int savedUsed = theEmbedUsed;
+    const ObjId embedded = theModel->embedOid(theRng, theOid, theEmbedUsed);
+
+    const int32_t space = theBuf->spaceSize();
+    SpaceBuf composer(theBuf->space(), space);
+    std::ostream os(&composer);
+    os << "<embed src=\"";
+    oid2Url(embedded, os);
+    os << "\">";
+    const int64_t tagLen = composer.wanted();
+
+    const int32_t bodyLeft = theContSize - theBuiltSize;
+    if (tagLen > bodyLeft)
+        return theBuf->appendRndUpTo(bodyLeft);
+    if (tagLen > space) {
+        if (!theBuf->empty()) {
+            theRng = savedRng;
+            theEmbedUsed = savedUsed;
+            return 0;
+        }
+        return theBuf->appendRndUpTo(bodyLeft);
+    }
+    theBuf->appended(static_cast<int32_t>(tagLen));
+    Assert(theBuf->content()[theBuf->contSize() - 1] == '>');
+    ++theEmbedCount;
+    return static_cast<int32_t>(tagLen);
+}
