@@ -3,6 +3,7 @@
 #include "base/ObjId.h"
 #include "runtime/CdbBodyIter.h"
 #include "runtime/Comment.h"
+#include "runtime/ContainerBodyIter.h"
 #include "runtime/ContentDbase.h"
 #include "runtime/ContentKindCfg.h"
 #include "runtime/EmbedContMdl.h"
@@ -90,6 +91,12 @@ std::unique_ptr<BodyIter> ContentCfg::makeBodyIter(const ObjId &oid) const {
             if (rng.trial() * (1.0 / 2147483648.0) < theInfectProb)
                 iter->injector(std::make_unique<InjectIter>(*theTdb, *theInjectGap));
         }
+        return iter;
+    }
+    if (theContainerModel) {
+        auto iter = std::make_unique<ContainerBodyIter>();
+        iter->oid(oid);
+        iter->model(theContainerModel.get());
         return iter;
     }
     auto iter = std::make_unique<RndBodyIter>();

@@ -31,7 +31,8 @@ public:
     void configure(const ContentKindCfg &cfg);
 
     // the producer of the object's body: from the content database, with injections
-    // when the object is infected, else random
+    // when the object is infected; else with embedded objects when the kind may
+    // contain others; else random
     std::unique_ptr<BodyIter> makeBodyIter(const ObjId &oid) const;
     // stops the producer before it goes
     void putBodyIter(std::unique_ptr<BodyIter> iter) const;

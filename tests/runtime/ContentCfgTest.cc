@@ -118,7 +118,7 @@ TEST(ContentCfgTest, PrefixesAndExtensionsDependOnlyOnTheSeed) {
     EXPECT_EQ(extensions, (std::set<std::string>{".x", ".y"}));
 }
 
-TEST(ContentCfgTest, BodiesComeFromTheDatabaseWhenThereIsOne) {
+TEST(ContentCfgTest, EachKindMakesItsBodyProducer) {
     FakeContentKindCfg random = Sized();
     ContentCfg randomKind(1);
     randomKind.configure(random);
@@ -132,6 +132,22 @@ TEST(ContentCfgTest, BodiesComeFromTheDatabaseWhenThereIsOne) {
     ContentCfg dbKind(1);
     dbKind.configure(db);
     EXPECT_EQ(Body(dbKind, BodyOid(3), 30), std::string(30, 'a'));
+
+    FakeContentKindCfg gif = Sized();
+    gif.printed = "gif";
+    ConstDistr two(2);
+    FakeContentKindCfg page = Sized();
+    page.embedCnt = &two;
+    page.contains({&gif}, {1});
+    ContentCfg pageKind(1);
+    pageKind.configure(page);
+    ObjId container = BodyOid(3);
+    container.viserv(-1);
+    const std::string body = Body(pageKind, container, 2000);
+    const std::string tag = "<embed src=\"http://-1/w";
+    const size_t first = body.find(tag);
+    ASSERT_NE(first, std::string::npos) << body;
+    EXPECT_NE(body.find(tag, first + 1), std::string::npos) << "two embedded objects";
 }
 
 TEST(ContentCfgTest, InfectedObjectsAreTheSameInEveryProgram) {
