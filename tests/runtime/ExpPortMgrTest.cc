@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <memory>
 #include <set>
@@ -22,9 +24,14 @@ std::unique_ptr<Socket> Hold(const int port) {
     return sock;
 }
 
-// the first of count consecutive ports that no socket holds, below the ephemeral range
+// the first of count consecutive ports that no socket holds, below the ephemeral range;
+// each process starts elsewhere, so that tests running side by side pick other ports
 int FreeRange(const int count) {
-    for (int first = 21000; first < 31000; first += count) {
+    constexpr int low = 21000;
+    constexpr int span = 10000;
+    const int start = static_cast<int>(::getpid() % (span / 16)) * 16;
+    for (int offset = 0; offset < span; offset += count) {
+        const int first = low + (start + offset) % (span - count);
         bool free = true;
         for (int port = first; free && port < first + count; ++port)
             free = Hold(port) != nullptr;
