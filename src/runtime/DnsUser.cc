@@ -1,0 +1,3 @@
+#include "runtime/DnsUser.h"
+
+DnsUser::~DnsUser() = default;
