@@ -59,8 +59,11 @@ ObjId EmbedContMdl::embedOid(RndGen &gen, const ObjId &container, int &count) co
     Assert(theSelector);
     ObjId oid = container;
     const UniqId &world = container.world();
-    // a complemented counter never names a robot's own world
-    oid.world(UniqId(world.secs(), world.mix(), ~world.counter() & 0x7FFFFFFF));
+    // a complemented counter never names a robot's own world; a world without its stamp
+    // (a foreign URL's) cannot take a positive counter and stays as it is
+    const int32_t counter = ~world.counter() & 0x7FFFFFFF;
+    if (counter <= 0 || (world.secs() > 0 && world.mix() > 0))
+        oid.world(UniqId(world.secs(), world.mix(), counter));
     const int idx = static_cast<int>(theSelector->trialWith(gen));
     Assert(0 <= idx && idx < theCfgs.count());
     oid.type(theCfgs[idx]->id());

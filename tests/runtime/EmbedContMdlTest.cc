@@ -74,6 +74,16 @@ TEST_F(EmbedContMdlTest, EmbeddedObjectsLiveInTheComplementedWorld) {
     }
 }
 
+TEST_F(EmbedContMdlTest, AContainerWorldWithoutItsStampIsKept) {
+    ObjId container = Container(5);
+    container.world(UniqId(0, 0, 0));
+    RndGen gen(1);
+    int count = 0;
+    const ObjId oid = model.embedOid(gen, container, count);
+    EXPECT_EQ(oid.world(), UniqId(0, 0, 0));
+    EXPECT_EQ(oid.name(), 5 * 256 + 1);
+}
+
 TEST_F(EmbedContMdlTest, KindsFollowTheirWeightsAndTheGenerator) {
     std::map<int, int> kinds;
     RndGen gen(5), again(5);
