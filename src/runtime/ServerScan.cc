@@ -1,0 +1,94 @@
+#include "runtime/ServerScan.h"
+
+#include "runtime/Comment.h"
+#include "runtime/PubWorlds.h"
+#include "runtime/StatPhaseMgr.h"
+#include "xstd/Clock.h"
+#include "xstd/Rnd.h"
+#include "xstd/gadgets.h"
+
+#include <iomanip>
+#include <ostream>
+#include <utility>
+
+int32_t ServerScan::TheRequestCount = 0;
+bool ServerScan::TheDone = false;
+
+namespace {
+
+// made by the first scan, after the application set the default seed
+RndGen &shuffleGen() {
+    static RndGen gen(RndGen::TheDefSeed);
+    return gen;
+}
+
+const Time TheReportGap(45, 0);
+
+} // namespace
+
+void ServerScan::init(const Array<int32_t> &viservs) {
+    Array<int32_t> order = viservs;
+    const int32_t n = order.count();
+    // each position swaps with any one, not an unbiased shuffle, so that orders repeat
+    for (int32_t j = 0; j < n; ++j)
+        std::swap(order[j], order[shuffleGen().trial() % n]);
+    theViservs = Ring<int32_t>(n);
+    for (int32_t j = 0; j < n; ++j)
+        theViservs.enqueue(order[j]);
+}
+
+int32_t ServerScan::next() {
+    int32_t answer = -1;
+    while (answer < 0 && !theViservs.empty()) {
+        const int32_t viserv = theViservs.dequeue();
+        // some process has produced objects for it: no more requests needed
+        if (ThePubWorlds->world(viserv).totalSize() != 0)
+            continue;
+        theViservs.enqueue(viserv);
+        ++TheRequestCount;
+        answer = viserv;
+    }
+    if (theViservs.empty())
+        checkDone();
+    else
+        reportProgress();
+    return answer;
+}
+
+int32_t ServerScan::readyCount() const {
+    int32_t ready = 0;
+    for (int32_t v = 0; v < ThePubWorlds->count(); ++v) {
+        if (ThePubWorlds->world(v).totalSize() != 0)
+            ++ready;
+    }
+    return ready;
+}
+
+void ServerScan::reportProgress() {
+    const Time now = TheClock.time();
+    if (!theReportTime.known()) {
+        theReportTime = now + TheReportGap;
+        return;
+    }
+    if (now <= theReportTime)
+        return;
+    theReportTime = now + TheReportGap;
+    const int32_t visible = ThePubWorlds->count();
+    const int32_t ready = readyCount();
+    Comment(5) << "fyi:"
+               << " servers visible: " << visible << " requests sent: " << TheRequestCount
+               << " servers ready-to-be-hit: " << std::setw(5) << ready << " (" << std::setw(6)
+               << Percent(ready, visible) << "%)" << endc;
+}
+
+void ServerScan::checkDone() {
+    const int32_t visible = ThePubWorlds->count();
+    if (TheDone || readyCount() < visible)
+        return;
+    Comment(3) << "fyi: server scan completed with all local robots"
+               << " ready to hit all " << visible << " visible servers" << endc;
+    // the first robot to start locked it
+    if (StatPhase *const phase = TheStatPhaseMgr.phase())
+        phase->unlock();
+    TheDone = true;
+}

@@ -1,0 +1,27 @@
+// What robots keep about one real server: where it is, the viserv they reach it through
+// and how many transactions went to it.
+#ifndef TYXA_RUNTIME_SRVREP_H
+#define TYXA_RUNTIME_SRVREP_H
+
+#include "xstd/NetAddr.h"
+
+#include <cstdint>
+
+// Hung on the server's host-map entry by the robot configuration that makes it.
+class SrvRep {
+public:
+    SrvRep(const NetAddr &anAddr, int32_t aViserv);
+
+    const NetAddr &addr() const { return theAddr; }
+    int32_t viserv() const { return theViserv; }
+    int32_t xactCount() const { return theXactCnt; }
+
+    void noteXact() { ++theXactCnt; }
+
+private:
+    NetAddr theAddr;
+    int32_t theViserv;
+    int32_t theXactCnt = 0;
+};
+
+#endif
