@@ -15,7 +15,7 @@ PopZipf::PopZipf(const double anAlpha) : theAlpha(anAlpha) {
 }
 
 int PopZipf::choose(RndGen &gen, const int n) const {
-    const double u = gen.trial() * (1.0 / 2147483648.0);
+    const double u = gen.unitTrial();
     const double top = n + 1.0;
     const double k = std::trunc(std::pow(top, std::pow(u, theAlpha)));
     const double pick = top - k;

@@ -88,7 +88,7 @@ std::unique_ptr<BodyIter> ContentCfg::makeBodyIter(const ObjId &oid) const {
         iter->cdb(theCdb.get());
         if (theTdb) {
             RndGen rng(GlbPermut().permute(oid.hash(), TheInfectionKey));
-            if (rng.trial() * (1.0 / 2147483648.0) < theInfectProb)
+            if (rng.unitTrial() < theInfectProb)
                 iter->injector(std::make_unique<InjectIter>(*theTdb, *theInjectGap));
         }
         return iter;

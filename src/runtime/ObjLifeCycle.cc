@@ -62,7 +62,7 @@ void ObjLifeCycle::calcTimes(const int32_t seed, ObjTimes &times) {
 
     // the order of the draws is what every process agrees on
     const int expIdx = theExpSel ? static_cast<int>(theExpSel->trial()) : -1;
-    times.showLmt(theRng.trial() * (1.0 / 2147483648.0) < theWithLmt);
+    times.showLmt(theRng.unitTrial() < theWithLmt);
     int64_t b = DrawSecs(*theBday, theRng);
     // a length under a second would divide by zero; the shortest cycle is one second
     const int64_t len = std::max<int64_t>(DrawSecs(*theLength, theRng), 1);
@@ -103,6 +103,6 @@ int64_t ObjLifeCycle::modTime(const int64_t c, const int32_t seed, const int64_t
     if (c <= 0)
         return b;
     theRng.seed(GlbPermut().permute(SaturatedInt32(c), seed));
-    const double r = theRng.trial() * (1.0 / 2147483648.0);
+    const double r = theRng.unitTrial();
     return b + c * len + ClampedInt64(theVariance * (r * len - len / 2));
 }

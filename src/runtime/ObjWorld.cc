@@ -81,8 +81,8 @@ void ObjWorld::newOid(ObjId &oid) {
     oid.rpt(false);
     oid.hot(false);
     oid.world(theId);
-    oid.name(theSize + 1);
     grow();
+    oid.name(theSize);
 }
 
 void ObjWorld::newPrivOid(ObjId &oid) {
@@ -97,8 +97,9 @@ void ObjWorld::freezeWss() {
 }
 
 void ObjWorld::grow() {
-    Assert(theSize < INT32_MAX);
-    ++theSize;
+    // a size that a peer claimed stays at the top rather than overflowing
+    if (theSize < INT32_MAX)
+        ++theSize;
     theHotSet.syncPos(theSize, theWss);
 }
 

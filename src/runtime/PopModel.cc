@@ -39,7 +39,7 @@ int32_t PopModel::choose(RndGen &gen, int32_t lastOid, int32_t wss, const int32_
     hot = false;
     // no draw while the hot set is off, so the generator's sequence stays as it was
     if (theHotSetProb > 0)
-        hot = gen.trial() * (1.0 / 2147483648.0) < theHotSetProb;
+        hot = gen.unitTrial() < theHotSetProb;
 
     if (hot) {
         const int32_t w = wss < 0 ? lastOid : hotWindow(lastOid, wss);

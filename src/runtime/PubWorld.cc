@@ -32,8 +32,9 @@ const ObjWorld *PubWorld::nextSlice() {
 const ObjWorld *PubWorld::findSlice(const ObjWorld &w, const int32_t start) const {
     Assert(start >= 0);
     const int32_t n = theSlices.count();
+    const int32_t first = n ? start % n : 0;
     for (int32_t i = 0; i < n; ++i) {
-        const ObjWorld &s = theSlices[(start + i) % n];
+        const ObjWorld &s = theSlices[(first + i) % n];
         if (!s.id())
             continue;
         if (s.id() != w.id() || s.newerThan(w))

@@ -23,7 +23,7 @@ DistrBinBound RangeDistrBin::supBound() const {
 }
 
 double RangeDistrBin::trial() {
-    const double u = TheGen().trial() * (1.0 / 2147483648.0);
+    const double u = TheGen().unitTrial();
     return theMin + u * (theSup - theMin);
 }
 

@@ -6,8 +6,7 @@
 
 class String;
 
-// Park-Miller generator: state' = 16807 * state mod 2147483647. Callers form
-// a uniform double in (0, 1) as trial() * 2^-31.
+// Park-Miller generator: state' = 16807 * state mod 2147483647.
 class RndGen {
 public:
     // seeds generators built with a negative seed, at their first trial
@@ -25,6 +24,8 @@ public:
 
     // the next state, from 1 to 2147483646
     int32_t trial();
+    // the next state scaled by 2^-31 into (0, 1)
+    double unitTrial() { return trial() * (1.0 / 2147483648.0); }
 
 private:
     int32_t theSeed;

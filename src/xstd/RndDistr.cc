@@ -117,8 +117,7 @@ std::ostream &RndDistr::print(std::ostream &os) const {
 }
 
 double RndDistr::unitTrial() {
-    // 2^-31 scales the generator's 1 .. 2^31-2 into (0, 1).
-    return theGen->trial() * (1.0 / 2147483648.0);
+    return theGen->unitTrial();
 }
 
 double RndDistr::normalTrial(const double mean, const double dev) {

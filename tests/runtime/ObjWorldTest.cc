@@ -2,6 +2,7 @@
 #include "runtime/ObjWorld.h"
 
 #include "../base/LogTestUtil.h"
+#include "WorldTestUtil.h"
 #include "base/ObjId.h"
 #include "base/PopUnif.h"
 #include "runtime/PopModel.h"
@@ -14,22 +15,6 @@
 #include <string>
 
 namespace {
-
-const UniqId TheId(0x0c2f1a90, 0x5e3a0b71, 2);
-
-// a world of the given counters, grown and frozen as a robot would
-ObjWorld grown(const int32_t size, const int32_t frozenAt = -1) {
-    ObjWorld w(TheId);
-    ObjId oid;
-    for (int32_t i = 0; i < size; ++i) {
-        if (i == frozenAt)
-            w.freezeWss();
-        w.newOid(oid);
-    }
-    if (frozenAt == size)
-        w.freezeWss();
-    return w;
-}
 
 // the world text of TheId with the given counters
 std::string text(const int32_t size, const int32_t wss, const int32_t hot) {
@@ -76,6 +61,16 @@ TEST_F(ObjWorldTest, NewWorldRepeatsNothingUntilItHasAName) {
         EXPECT_TRUE(rep.rpt());
         EXPECT_EQ(rep.world(), TheId);
     }
+}
+
+TEST_F(ObjWorldTest, AWorldClaimedFullStaysFull) {
+    ObjWorld w;
+    const std::string full = text(INT32_MAX, -1, 0);
+    ASSERT_TRUE(w.parse(full.data(), full.data() + full.size()));
+    ObjId oid;
+    w.newOid(oid);
+    EXPECT_EQ(oid.name(), INT32_MAX);
+    EXPECT_EQ(w.size(), INT32_MAX);
 }
 
 TEST_F(ObjWorldTest, OpenWorldKeepsTheHotPositionAtHalfItsSize) {

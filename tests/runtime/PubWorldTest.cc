@@ -103,6 +103,7 @@ TEST(PubWorld, FindSliceOffersOtherOrNewerSlices) {
         {TheA, 1, 2},                                // the next one
         {TheA, 2, 2},                                //
         {TheA, 4, 2},                                // start taken modulo the count
+        {TheA, INT32_MAX, 2},                        // a start at the top does not overflow
         {TheB, 2, 1},                                // wraps past the unset slice
         {"00000001.00000001:00000002 -1/9 4", 1, 1}, // its own slice is newer
         {"00000001.00000001:00000008 -1/1 0", 0, 1}, // a stranger gets the first made one

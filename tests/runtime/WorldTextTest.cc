@@ -1,6 +1,7 @@
 // The world text of the X-Loc-World and X-Rem-World fields: printing and reading it back.
 #include "runtime/ObjWorld.h"
 
+#include "WorldTestUtil.h"
 #include "base/ObjId.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 
 namespace {
 
-const UniqId TheId(0x0c2f1a90, 0x5e3a0b71, 2);
-
 std::string printed(const ObjWorld &w) {
     std::ostringstream os;
     os << w;
@@ -22,17 +21,6 @@ std::string printed(const ObjWorld &w) {
 
 bool parsed(const std::string &text, ObjWorld &w) {
     return w.parse(text.data(), text.data() + text.size());
-}
-
-ObjWorld grown(const int32_t size, const int32_t frozenAt) {
-    ObjWorld w(TheId);
-    ObjId oid;
-    for (int32_t i = 0; i < size; ++i) {
-        if (i == frozenAt)
-            w.freezeWss();
-        w.newOid(oid);
-    }
-    return w;
 }
 
 TEST(WorldText, PrintsIdCountersAndHotPosition) {
