@@ -9,6 +9,13 @@ void DumpFlagsOpt::reset() {
     theAny = theReq = theRep = theErr = -1;
 }
 
+void DumpFlagsOpt::flags(const Flags &f) {
+    theAny = f.any;
+    theReq = f.req;
+    theRep = f.rep;
+    theErr = f.err;
+}
+
 void DumpFlagsOpt::set(int32_t &flag, const int32_t part) {
     flag |= part;
     theAny |= part;

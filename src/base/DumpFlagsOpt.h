@@ -23,6 +23,13 @@ public:
     // dump everything
     void reset();
 
+    // the four flags, to put back after a reset
+    struct Flags {
+        int32_t any, req, rep, err;
+    };
+    Flags flags() const { return {theAny, theReq, theRep, theErr}; }
+    void flags(const Flags &f);
+
 protected:
     // a part by "hdr" or "body", a kind by "req", "rep" or "err"; "All" is every part of each
     bool addItem(const String &item) override;

@@ -16,6 +16,8 @@ public:
     std::ostream &report(std::ostream &os) const override;
 
     int32_t value() const { return theValue; }
+    // the value in force, for the configuration report
+    void set(int32_t v) { theValue = v; }
 
 protected:
     int32_t theValue;

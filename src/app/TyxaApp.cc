@@ -1,0 +1,665 @@
+#include "app/TyxaApp.h"
+
+#include "app/PhaseCfgFiller.h"
+#include "app/StatsSampleCfgFiller.h"
+#include "base/ContTypeStat.h"
+#include "base/OLogTimeStamp.h"
+#include "runtime/Agent.h"
+#include "runtime/BcastChannel.h"
+#include "runtime/Comment.h"
+#include "runtime/CommonOpts.h"
+#include "runtime/ErrorCatalogue.h"
+#include "runtime/ErrorMgr.h"
+#include "runtime/LogCat.h"
+#include "runtime/StatCycle.h"
+#include "runtime/StatPhaseMgr.h"
+#include "runtime/StatsSampleMgr.h"
+#include "runtime/StatusNotifier.h"
+#include "runtime/TyxaOLog.h"
+#include "runtime/globals.h"
+#include "wkx/AgentArrayHostsIter.h"
+#include "wkx/AgentSym.h"
+#include "wkx/PhaseSym.h"
+#include "wkx/WkxCtx.h"
+#include "wkx/WkxNetAddrRange.h"
+#include "wkx/WkxParser.h"
+#include "wkx/WkxPp.h"
+#include "wkx/WkxSemx.h"
+#include "wkx/recordMembers.h"
+#include "xstd/AlarmClock.h"
+#include "xstd/Assert.h"
+#include "xstd/Clock.h"
+#include "xstd/Error.h"
+#include "xstd/FileLoc.h"
+#include "xstd/FileScanner.h"
+#include "xstd/NetIface.h"
+#include "xstd/ResourceUsage.h"
+#include "xstd/Rnd.h"
+#include "xstd/RndPermut.h"
+#include "xstd/Socket.h"
+#include "xstd/gadgets.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <new>
+#include <sstream>
+
+static String TheShutdownReason;
+static bool TheStopping = false;
+static volatile sig_atomic_t TheShutdownSignal = -1;
+// the state the debug signals ask for (1: detailed) and the one in force
+static volatile sig_atomic_t TheDebugWanted = 0;
+static bool TheDebugApplied = false;
+static DumpFlagsOpt::Flags TheSavedDumpFlags = {0, 0, 0, 0};
+static int TheSavedVerbLevel = 0;
+// the lines the handlers write, made before they are installed
+static char TheShutdownLine[2][64];
+static char TheDebugLine[2][96];
+static int TheDebugSignal = SIGUSR1;
+static bool TheFinalReportBusy = false;
+static bool TheFinalReportDone = false;
+static std::unique_ptr<char[]> TheMemoryReserve(new char[16384]);
+static std::unique_ptr<StatCycle> TheStatCycle;
+static std::unique_ptr<StatusNotifier> TheNotifier;
+static std::unique_ptr<TyxaOLog> TheOwnSmplOLog;
+
+void ShutdownReason(const String &reason) {
+    if (reason && !TheShutdownReason)
+        TheShutdownReason = reason;
+    TheStopping = true;
+}
+
+bool Stopping() {
+    return TheStopping;
+}
+
+const String &TheShutdownReasonText() {
+    return TheShutdownReason;
+}
+
+void FinalReport() {
+    if (TheFinalReportDone || TheFinalReportBusy)
+        return;
+    TheFinalReportBusy = true;
+    TheStopping = true;
+    Clock::Update(false);
+    Comment(2) << "got " << TheOLogTimeStamp.theXactCount << " xactions and "
+               << TheOLogTimeStamp.theErrCount << " errors" << endc;
+    if (TheShutdownReason)
+        Comment(0) << "shutdown reason: " << TheShutdownReason << endc;
+    TheStatPhaseMgr.reportAll();
+    TheOLog.close();
+    if (TheSmplOLog)
+        TheSmplOLog->close();
+    TheFinalReportDone = true;
+    TheFinalReportBusy = false;
+}
+
+static void WriteLine(const char *line) {
+    size_t left = strlen(line);
+    while (left > 0) {
+        const ssize_t n = ::write(2, line, left);
+        if (n <= 0)
+            return;
+        line += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+static void ShutdownSignalHandler(const int s) {
+    TheShutdownSignal = s;
+    WriteLine(TheShutdownLine[s == SIGINT ? 0 : 1]);
+}
+
+static void DebugSignalHandler(int) {
+    const int wanted = TheDebugWanted ? 0 : 1;
+    WriteLine(TheDebugLine[wanted]);
+    TheDebugWanted = wanted;
+}
+
+static void OutOfMemoryHandler() {
+    TheMemoryReserve.reset();
+    std::clog << "ran out of memory" << std::endl;
+    ShutdownReason("insufficient memory");
+    FinalReport();
+    std::exit(-1);
+}
+
+static void ExitHook() {
+    ShutdownReason("fatal error");
+    FinalReport();
+}
+
+static void Install(const int signo, void (*handler)(int)) {
+    struct sigaction sa = {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    // no restart: a blocked scan returns so that the loop notices
+    sa.sa_flags = 0;
+    sigaction(signo, &sa, nullptr);
+}
+
+static void InstallSignalHandlers() {
+    snprintf(TheShutdownLine[0], sizeof(TheShutdownLine[0]), "got shutdown signal (%d)\n", SIGINT);
+    snprintf(TheShutdownLine[1], sizeof(TheShutdownLine[1]), "got shutdown signal (%d)\n",
+             SIGTERM);
+    snprintf(TheDebugLine[0], sizeof(TheDebugLine[0]),
+             "got debug signal (%d) reverting to configured debugging level\n", TheDebugSignal);
+    snprintf(TheDebugLine[1], sizeof(TheDebugLine[1]),
+             "got debug signal (%d) detailed debugging enabled\n", TheDebugSignal);
+    Install(SIGINT, ShutdownSignalHandler);
+    Install(SIGTERM, ShutdownSignalHandler);
+    Install(TheDebugSignal, DebugSignalHandler);
+}
+
+int TyxaApp::UsableFdLimit(const int limit) {
+    if (limit > TheFdSetSize) {
+        std::cerr << FileLoc(__FILE__, __LINE__) << "warning: getrlimit(2) system call reports "
+                  << limit << " file descriptors while FD_SETSIZE #defines only " << TheFdSetSize
+                  << "; using lower value." << std::endl;
+    }
+    return limit >= TheFdSetSize ? TheFdSetSize : limit;
+}
+
+int TyxaApp::SafeguardLimit(const int n, const int fdLimit) {
+    int s = n - n / 33 - 10;
+    if (s < 0)
+        s = 0;
+    if (fdLimit >= 0 && fdLimit < s)
+        s = fdLimit;
+    return s;
+}
+
+bool TyxaApp::FakeHostAddrs(const StrArrOpt &entries, Array<int32_t> &addrs, String &badEntry) {
+    for (int i = 0; i < entries.count(); ++i) {
+        WkxNetAddrRange range;
+        Array<NetAddr> hosts;
+        if (!range.parse(entries.item(i)) || !range.toAddrs(hosts)) {
+            badEntry = entries.item(i);
+            return false;
+        }
+        for (int h = 0; h < hosts.count(); ++h) {
+            const int32_t addr = hosts[h].addrN();
+            if (addr == -1) {
+                badEntry = entries.item(i);
+                return false;
+            }
+            addrs.append(addr);
+        }
+    }
+    return true;
+}
+
+Time TyxaApp::StepWait(const Time &idleWait, const bool hasAlarm, const Time &alarmLeft) {
+    Time w = idleWait;
+    if (hasAlarm)
+        w = (w < Time(0, 0) || alarmLeft < w) ? alarmLeft : w;
+    if (w > Time(0, 0) && w < Time(0, 1000))
+        w = Time(0, 1000);
+    return w;
+}
+
+TyxaApp::TyxaApp() {
+    theChannels.append(ThePhasesEndChannel);
+}
+
+TyxaApp::~TyxaApp() {
+    stopListen();
+    for (auto &agent : theAgents)
+        agent.reset();
+    theAgents.clear();
+    WkxSemx::clear();
+}
+
+int TyxaApp::run(const int argc, const char *const argv[]) {
+    ThePrgName = argc > 0 && argv[0] ? argv[0] : "?";
+    Clock::Update();
+    if (!handleCmdLine(argc, argv))
+        return -1;
+    configure(TheOpts.config.value());
+
+    Clock::Update();
+    begin();
+    createAgents();
+    reportCfg();
+    logCfg();
+
+    // the agents keep copies of their records; the texts go
+    theCfgText = String();
+
+    storeState();
+    TheOLog.flush(TheOLog.size());
+    if (TheSmplOLog && TheSmplOLog != &TheOLog)
+        TheSmplOLog->flush(TheSmplOLog->size());
+
+    InstallSignalHandlers();
+
+    Clock::Update();
+    startServices();
+    Clock::Update();
+    startAgents();
+    Clock::Update();
+
+    while (!shouldStop())
+        step();
+
+    reportRUsage();
+    storeState();
+    return 0;
+}
+
+bool TyxaApp::handleCmdLine(const int argc, const char *const argv[]) {
+    Array<OptGrp *> groups;
+    getOpts(groups);
+    theCmdLine.configure(groups);
+    if (!theCmdLine.parse(argc, argv))
+        return false;
+    for (int i = 0; i < groups.count(); ++i) {
+        if (!groups[i]->validate())
+            return false;
+    }
+    // identifiers: the space first, then every deferred "unique" value
+    if (!TheOpts.uniqueWorld.value())
+        UniqId::Space(TheOpts.localRngSeed.value());
+    theCmdLine.substUniques();
+    return true;
+}
+
+void TyxaApp::getOpts(Array<OptGrp *> &groups) {
+    groups.append(&TheOpts);
+}
+
+void TyxaApp::configure(const String &fname) {
+    Assert(fname);
+    for (int i = 0; i < TheOpts.cfgDirs.count(); ++i)
+        WkxPp::TheDirs.append(TheOpts.cfgDirs.item(i));
+    WkxPp pp(fname);
+    WkxParser parser(pp, WkxSemx::TheSemantics);
+    parser.parse();
+    WkxSemx::substUniques();
+    Assert(TheRootCtx);
+    std::ostringstream os;
+    os << std::fixed << std::setprecision(2);
+    TheRootCtx->print(os, "");
+    theCfgText = os.str().c_str();
+}
+
+void TyxaApp::begin() {
+    Socket::Configure();
+    configureLogs();
+    configureRndGens();
+    startListen();
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGHUP, SIG_IGN);
+    configureFds();
+    TheStatCycle = std::make_unique<StatCycle>();
+    TheStatCycle->period(TheOpts.statsCycle.value());
+    configurePhases();
+    if (WkxSemx::TheStatsSamples.count())
+        TheStatsSampleMgr.configure(StatsSampleCfgFiller::FillAll(WkxSemx::TheStatsSamples));
+    configureNotifier();
+    std::atexit(ExitHook);
+    std::set_new_handler(OutOfMemoryHandler);
+}
+
+void TyxaApp::configureLogs() {
+    const String &console = TheOpts.console.value();
+    if (console && console != "-" && redirectConsole(console.cstr()) != ConsoleRedirect::done) {
+        std::cerr << ThePrgName << ": cannot redirect console output to '" << console
+                  << "': " << Error::Last() << std::endl;
+        exitOnCfgError();
+    }
+    configureStream(std::cout, 2);
+    configureStream(std::cerr, 2);
+    configureStream(std::clog, 2);
+    if (TheOpts.log.value()) {
+        createBinLog(TheOLog, TheOpts.log.value(), TheOpts.logBufSize);
+        TheOLog.period(Time(5, 0));
+    }
+    if (TheOpts.sampleLog.value()) {
+        TheOwnSmplOLog = std::make_unique<TyxaOLog>();
+        TheSmplOLog = TheOwnSmplOLog.get();
+        createBinLog(*TheSmplOLog, TheOpts.sampleLog.value(), TheOpts.sampleLogBufSize);
+    } else {
+        TheSmplOLog = &TheOLog;
+        TheOpts.sampleLog.set(TheOpts.log.value());
+        TheOpts.sampleLogBufSize.set(TheOpts.logBufSize.value());
+    }
+    TheVerbLevel = TheOpts.verbLvl.value();
+}
+
+void TyxaApp::createBinLog(TyxaOLog &log, const String &fname, SizeOpt &bufSize) {
+    // never through a symbolic link into another file
+    const int fd = ::open(fname.cstr(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+    if (fd >= 0)
+        ::close(fd);
+    auto os = std::make_unique<std::ofstream>();
+    if (fd >= 0)
+        os->open(fname.cstr(), std::ios::binary | std::ios::out | std::ios::trunc);
+    if (fd < 0 || !*os) {
+        std::cerr << ThePrgName << ": cannot create binary log; " << fname << ": "
+                  << Error::Last() << std::endl;
+        std::exit(-1);
+    }
+    log.stream(fname, std::move(os));
+    if (bufSize.value() > log.capacity())
+        log.capacity(bufSize.value());
+    bufSize.set(log.capacity());
+}
+
+void TyxaApp::configureRndGens() {
+    TheGlbPermut->reseed(TheOpts.globalRngSeed.value());
+    TheLclPermut->reseed(TheOpts.localRngSeed.value());
+    RndGen::TheDefSeed = TheLclPermut->permute(TheOpts.localRngSeed.value(), 0);
+    TheGroupId = UniqId::Create();
+}
+
+void TyxaApp::configureFds() {
+    int n = UsableFdLimit(setFdLimit(getMaxFdLimit()));
+    if (n < 1)
+        TheErrorMgr.reportFatal(FileLoc(__FILE__, __LINE__), errZeroFdLimit, logCat());
+    FileScanner::Install(TheOpts.fileScan.make());
+    TheFileScanner->configure(n);
+    TheFileScanner->ticker(this);
+    theSafeguard = SafeguardLimit(n, TheOpts.fdLimit.value());
+    Socket::TheLimit = theSafeguard;
+    TheOpts.fdLimit.set(theSafeguard);
+}
+
+void TyxaApp::configurePhases() {
+    if (!WkxSemx::ThePhases.count()) {
+        std::cerr << ThePrgName
+                  << ": warning: no run phases were specified; generating and using default phase"
+                  << std::endl;
+        auto dflt = std::make_unique<PhaseSym>();
+        dflt->setLoc(FileLoc("-", 1));
+        dflt->setName("dflt");
+        WkxSemx::ThePhases.append(std::move(dflt));
+    }
+    const StatPhase *prev = nullptr;
+    for (int i = 0; i < WkxSemx::ThePhases.count(); ++i) {
+        const PhaseSym *sym = symAs<PhaseSym>(WkxSemx::ThePhases[i].get(), "Phase");
+        auto phase = std::make_unique<StatPhase>();
+        phase->configure(PhaseCfgFiller::Fill(*sym), prev);
+        prev = phase.get();
+        TheStatPhaseMgr.add(std::move(phase));
+    }
+}
+
+void TyxaApp::configureNotifier() {
+    const NetAddr &addr = TheOpts.notify.value();
+    if (!addr)
+        return;
+    TheNotifier = std::make_unique<StatusNotifier>(TheOpts.label.value(), addr);
+    if (TheNotifier->active())
+        TheStatCycle->owner(TheNotifier.get());
+    else
+        TheNotifier.reset();
+}
+
+void TyxaApp::createAgents() {
+    createAliases();
+    getLocalAddrs();
+
+    for (AgentArrayHostsIter i(WkxSemx::TheAgents, &theLclAddrs, theAgentType); i; ++i)
+        theAgentCfgs.emplace_back(*i.typedAgent(), i.host());
+
+    const Time start = TheClock.time();
+    Time lastReport = start;
+    for (size_t a = 0; a < theAgentCfgs.size(); ++a) {
+        makeAgent(theAgentCfgs[a]);
+        Clock::Update(false);
+        if (TheClock.time() - lastReport >= Time(5, 0)) {
+            lastReport = TheClock.time();
+            Comment(5) << "created " << std::setw(6) << theAgents.size() << " out of "
+                       << theAgentCfgs.size() << " agents so far" << endc;
+        }
+    }
+
+    if (theAgents.empty()) {
+        std::cerr << ThePrgName << ": no " << theAgentType << " matches local interface addresses"
+                  << '\n';
+        Array<int32_t> all;
+        for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, theAgentType); i; ++i)
+            all.append(i.host().addrN());
+        std::cerr << theAgentType << " addresses:";
+        printAddrs(std::cerr, all) << '\n';
+        std::cerr << "local addresses: ";
+        printAddrs(std::cerr, theLclAddrs) << std::endl;
+        std::exit(-1);
+    }
+}
+
+std::ostream &TyxaApp::printAddrs(std::ostream &os, const Array<int32_t> &addrs) const {
+    for (int i = 0; i < addrs.count(); ++i) {
+        in_addr a;
+        a.s_addr = static_cast<in_addr_t>(addrs[i]);
+        os << ' ' << NetAddr(a, -1);
+    }
+    return os;
+}
+
+void TyxaApp::createAliases() {
+    const char *reason = nullptr;
+    if (!WkxSemx::TheBench)
+        reason = "no bench selected with use()";
+    if (reason) {
+        Comment(5) << "fyi: " << reason << "; will not attempt to create agent addresses"
+                   << endc;
+        return;
+    }
+    theLclAddrs.count(0);
+}
+
+void TyxaApp::getLocalAddrs() {
+    if (TheOpts.fakeHosts.count()) {
+        String bad;
+        if (!FakeHostAddrs(TheOpts.fakeHosts, theLclAddrs, bad)) {
+            std::cerr << ThePrgName << ": cannot convert fake host `" << bad
+                      << "' to an IP address or range" << std::endl;
+            std::exit(-1);
+        }
+        return;
+    }
+    Array<NetAddr> addrs;
+    if (!getIfaceAddrs(addrs, String())) {
+        std::cerr << ThePrgName
+                  << ": cannot get a list of all available network interfaces: " << Error::Last()
+                  << std::endl;
+        std::exit(-1);
+    }
+    for (int i = 0; i < addrs.count(); ++i)
+        theLclAddrs.append(addrs[i].addrN());
+}
+
+void TyxaApp::reportCfg() {
+    theCmdLine.reportCommand(Comment(1)) << endc;
+    theCmdLine.reportConfiguration(Comment(2)) << endc;
+    TheStatPhaseMgr.reportCfgHeader(Comment(2) << "Phases:" << '\n') << endc;
+    TheStatsSampleMgr.report(Comment(2) << "StatsSamples:" << '\n') << endc;
+    Comment(2) << "FDs: " << getCurFdLimit() << " out of " << getMaxFdLimit()
+               << " FDs can be used; safeguard limit: " << theSafeguard << endc;
+    reportRUsage();
+    Comment(1) << "group-id: " << TheGroupId << " pid: " << getpid() << endc;
+    TheOLog.begEntry(lgGroupId);
+    TheGroupId.store(TheOLog);
+    TheOLog.endEntry();
+    Comment(0) << "current time: " << TheClock.time() << endc;
+}
+
+void TyxaApp::reportRUsage() const {
+    ResourceUsage::Current().print(Comment(5) << "resource usage: " << '\n', "\t") << endc;
+}
+
+void TyxaApp::logCfg() {
+    TheOLog.begEntry(lgCfgText);
+    TheOLog.puts(theCfgText);
+    TheOLog.endEntry();
+    Comment(5) << "fyi: WKX configuration stored (" << theCfgText.len() << "bytes)" << endc;
+    TheOLog.begEntry(lgContTypeKinds);
+    ContTypeStat::StoreKinds(TheOLog);
+    TheOLog.endEntry();
+    Broadcast(TheLogCfgChannel, TheOLog);
+}
+
+void TyxaApp::storeState() {
+    ++theLogStateCount;
+    logState(TheOLog);
+    Comment(5) << "fyi: current state (" << theLogStateCount << ") stored" << endc;
+}
+
+void TyxaApp::logState(OLog &log) {
+    log.begEntry(lgAppState);
+    log.putInt(theLogStateCount);
+    log.endEntry();
+    Broadcast(TheLogStateChannel, log);
+}
+
+void TyxaApp::startServices() {
+    TheStatPhaseMgr.start();
+    TheStatCycle->start();
+}
+
+void TyxaApp::startAgents() {
+    Comment(1) << "starting " << theAgents.size() << " HTTP agents..." << endc;
+    for (auto &agent : theAgents)
+        agent->start();
+}
+
+void TyxaApp::addAgent(std::unique_ptr<Agent> agent) {
+    Assert(agent);
+    theAgents.push_back(std::move(agent));
+}
+
+void TyxaApp::step() {
+    const Time &idleTout = TheOpts.idleTout.value();
+    const Time idleWait = theIdle ? theIdleDeadline - TheClock.time() : idleTout;
+    Clock::Update(false);
+    const bool hasAlarm = TheAlarmClock.hasAlarms();
+    const Time w = StepWait(idleWait, hasAlarm, hasAlarm ? TheAlarmClock.timeLeft() : Time());
+    // without an alarm a negative wait means no limit, which no drift stands behind
+    const bool unlimited = !hasAlarm && w < Time(0, 0);
+    if (!unlimited)
+        checkDrift(w);
+    const int n = scan(unlimited ? nullptr : &w);
+    if (TheStopping)
+        return;
+    if (n < 0 && errno != EINTR)
+        TheErrorMgr.reportFatal(FileLoc(__FILE__, __LINE__), Error::Last(), logCat());
+    applyDebugToggle();
+    if (n != 0) {
+        theIdle = false;
+    } else if (!theIdle && idleTout >= Time(0, 0)) {
+        theIdle = true;
+        theIdleStart = TheClock.time();
+        theIdleDeadline = theIdleStart + idleTout;
+    }
+    Clock::Update();
+    if (n == 0 && theIdle && TheClock.time() >= theIdleDeadline)
+        checkIdle(TheClock.time() - theIdleStart);
+}
+
+int TyxaApp::scan(const Time *limit) {
+    const int32_t c = theScanCount++;
+    int n = 0;
+    if (c % TheOpts.prioritySched.value() == 0) {
+        n = TheFileScanner->scan(0, limit);
+    } else {
+        const Time noWait(0, 0);
+        n = TheFileScanner->scan(2, &noWait);
+    }
+    if (n == 0)
+        theScanCount = 0;
+    return n;
+}
+
+void TyxaApp::checkDrift(const Time &wait) {
+    const Time now = TheClock.time();
+    if (!theDriftChecked) {
+        theDriftChecked = true;
+        theDriftLevel = Time::Msec(100);
+        theLastDriftCheck = now;
+    }
+    if (wait < Time(0, 0)) {
+        const Time lateness = Time(0, 0) - wait;
+        if (lateness >= theDriftLevel) {
+            if (TheErrorMgr.reportError(FileLoc(__FILE__, __LINE__), errTimingDrift, logCat()))
+                Comment(1) << "record level of timing drift: " << lateness << "; last check was "
+                           << (now - theLastDriftCheck) << " ago" << endc;
+            theDriftLevel = lateness + lateness / 5.0;
+        }
+    }
+    theLastDriftCheck = now;
+}
+
+void TyxaApp::applyDebugToggle() {
+    const bool wanted = TheDebugWanted != 0;
+    if (wanted == TheDebugApplied)
+        return;
+    if (wanted) {
+        TheSavedDumpFlags = TheOpts.dump.flags();
+        TheSavedVerbLevel = TheVerbLevel;
+        TheOpts.dump.reset();
+        TheVerbLevel = 2147483647;
+    } else {
+        TheOpts.dump.flags(TheSavedDumpFlags);
+        TheVerbLevel = TheSavedVerbLevel;
+    }
+    TheDebugApplied = wanted;
+}
+
+void TyxaApp::checkIdle(const Time &idleTime) {
+    const Time &idleTout = TheOpts.idleTout.value();
+    if (idleTout >= Time(0, 0) && idleTime >= idleTout) {
+        Comment(0) << "was idle for at least " << idleTime << endc;
+        ShutdownReason("inactivity timeout");
+    }
+}
+
+void TyxaApp::noteMsgStrEvent(BcastChannel *ch, const char *str) {
+    Assert(ch == ThePhasesEndChannel);
+    // with an idle time-out the cold phase runs until the program is idle
+    if (TheOpts.idleTout.value() >= Time(0, 0))
+        return;
+    ShutdownReason(str);
+}
+
+bool TyxaApp::shouldStop() {
+    if (TheStopping)
+        return true;
+    if (Socket::TheOpenCount >= Socket::TheLimit) {
+        Comment(0) << "active file descriptors: " << Socket::TheOpenCount
+                   << "; limit: " << Socket::TheLimit << endc;
+        ShutdownReason("dangerously low on file descriptors");
+        return true;
+    }
+    if (TheShutdownSignal >= 0) {
+        Comment(0) << "noticed shutdown signal (" << TheShutdownSignal << ")" << endc;
+        ShutdownReason("got shutdown signal");
+        return true;
+    }
+    return false;
+}
+
+void TyxaApp::beginCycle(int) {
+    Clock::Update(false);
+    theTickCount = 0;
+}
+
+void TyxaApp::endCycle() {
+}
+
+bool TyxaApp::tick() {
+    if (++theTickCount % 8 == 0)
+        Clock::Update(false);
+    return !TheStopping;
+}

@@ -1,0 +1,122 @@
+// The application of every traffic program: options, configuration, logs, agents,
+// the main loop and the orderly stop.
+#ifndef TYXA_APP_TYXAAPP_H
+#define TYXA_APP_TYXAAPP_H
+
+#include "app/AgentSymCfg.h"
+#include "base/CmdLine.h"
+#include "runtime/BcastRcver.h"
+#include "xstd/Array.h"
+#include "xstd/FileScanTicker.h"
+#include "xstd/String.h"
+#include "xstd/Time.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+class Agent;
+class OLog;
+class OptGrp;
+class StrArrOpt;
+class TyxaOLog;
+
+// A program derives from it, names its agents' record type and makes its agents.
+// run() goes through start-up once, then steps until the first stop reason.
+class TyxaApp : public FileScanTicker, public BcastRcver {
+public:
+    // the descriptors a select scanner can watch
+    static constexpr int TheFdSetSize = 12288;
+
+    // the descriptors to use for a limit in force, with a warning above TheFdSetSize
+    static int UsableFdLimit(int limit);
+    // the open sockets allowed: n - n/33 - 10 (or 0), lowered to a non-negative fdLimit
+    static int SafeguardLimit(int n, int fdLimit);
+    // every address of each entry; false with the bad entry in badEntry
+    static bool FakeHostAddrs(const StrArrOpt &entries, Array<int32_t> &addrs, String &badEntry);
+    // the positive wait of a step is at least 1 ms
+    static Time StepWait(const Time &idleWait, bool hasAlarm, const Time &alarmLeft);
+
+public:
+    TyxaApp();
+    TyxaApp(const TyxaApp &) = delete;
+    TyxaApp &operator=(const TyxaApp &) = delete;
+    ~TyxaApp() override;
+
+    // 0 after an orderly stop, -1 for a rejected command line
+    int run(int argc, const char *const argv[]);
+
+    void beginCycle(int readyCount) override;
+    void endCycle() override;
+    bool tick() override;
+
+    void noteMsgStrEvent(BcastChannel *ch, const char *str) override;
+
+    // for makeAgent: takes the agent
+    void addAgent(std::unique_ptr<Agent> agent);
+
+protected:
+    virtual void begin();
+    virtual void reportCfg();
+    virtual void logCfg();
+    virtual void step();
+    virtual void startServices();
+    virtual void startAgents();
+    // the base appends the common options
+    virtual void getOpts(Array<OptGrp *> &groups);
+    virtual void checkIdle(const Time &idleTime);
+    // builds one agent from cfg and gives it to addAgent
+    virtual void makeAgent(const AgentSymCfg &cfg) = 0;
+    virtual void logState(OLog &log);
+    // "client", "server" or "proxy"
+    virtual String sideName() const = 0;
+    virtual int logCat() const = 0;
+
+    bool handleCmdLine(int argc, const char *const argv[]);
+    void configure(const String &fname);
+    void createAgents();
+    void storeState();
+
+    void configureLogs();
+    void createBinLog(TyxaOLog &log, const String &fname, class SizeOpt &bufSize);
+    void configureRndGens();
+    void configureFds();
+    void configurePhases();
+    void configureNotifier();
+    void createAliases();
+    void getLocalAddrs();
+    void reportRUsage() const;
+    bool shouldStop();
+    int scan(const Time *limit);
+    void checkDrift(const Time &wait);
+    void applyDebugToggle();
+    std::ostream &printAddrs(std::ostream &os, const Array<int32_t> &addrs) const;
+
+    CmdLine theCmdLine;
+    String theCfgText;
+    Array<int32_t> theLclAddrs; // network byte order
+    std::vector<AgentSymCfg> theAgentCfgs;
+    std::vector<std::unique_ptr<Agent>> theAgents;
+    String theAgentType;
+    Time theIdleStart;
+    Time theIdleDeadline;
+    bool theIdle = false;
+    int32_t theTickCount = 0;
+    int32_t theLogStateCount = 0;
+    int32_t theScanCount = 0;
+    int32_t theSafeguard = 0;
+    bool theDriftChecked = false;
+    Time theDriftLevel;
+    Time theLastDriftCheck;
+};
+
+// records a reason to stop; the first non-empty one is kept
+void ShutdownReason(const String &reason);
+bool Stopping();
+// the reason kept; unset while none
+const String &TheShutdownReasonText();
+// prints the counts and the reason, stores the phases and closes the logs, once
+void FinalReport();
+
+#endif
