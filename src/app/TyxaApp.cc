@@ -431,7 +431,7 @@ void TyxaApp::createAgents() {
         Array<int32_t> all;
         for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, theAgentType); i; ++i)
             all.append(i.host().addrN());
-        std::cerr << theAgentType << " addresses:";
+        std::cerr << theAgentType << " addresses: ";
         printAddrs(std::cerr, all) << '\n';
         std::cerr << "local addresses: ";
         printAddrs(std::cerr, theLclAddrs) << std::endl;
@@ -443,7 +443,7 @@ std::ostream &TyxaApp::printAddrs(std::ostream &os, const Array<int32_t> &addrs)
     for (int i = 0; i < addrs.count(); ++i) {
         in_addr a;
         a.s_addr = static_cast<in_addr_t>(addrs[i]);
-        os << ' ' << NetAddr(a, -1);
+        os << (i ? " " : "") << NetAddr(a, -1);
     }
     return os;
 }

@@ -1,0 +1,240 @@
+#!/bin/bash
+# One end-to-end case of the application's start-up, loop and stop, run through a
+# program whose robots only announce themselves:
+#   tyxa_app.sh <program> <log reader> <case>
+# Robots run on loopback addresses given with --fake_hosts; nothing is sent. Exit
+# codes of -1 show as 255.
+set -u
+. "$(dirname "$0")/lib.sh"
+prog=$(realpath "$1")
+log_entries=$(realpath "$2")
+prog_name=tyxa_app
+case_name=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+# two robots with three addresses, one of them not local, and a robot after them
+robots='Robot R = { kind = "first"; addresses = ['"'"'127.0.0.1'"'"', '"'"'10.0.0.9'"'"', '"'"'127.0.0.2'"'"']; };
+Robot R2 = { kind = "second"; addresses = ['"'"'127.0.0.3'"'"']; };'
+local_hosts=127.0.0.1-3
+
+# cfg <phases text> [use list]: writes cfg.wkx
+cfg() {
+    printf '%s\n%s\nuse(%s);\n' "$robots" "$1" "${2:-R, R2}" >cfg.wkx
+}
+
+two_phases='Phase p1 = { name = "p1"; goal.duration = 1sec; };
+Phase p2 = { name = "p2"; goal.duration = 1sec; };
+schedule(p1, p2);'
+long_phase='Phase long = { name = "long"; goal.duration = 1hour; };
+schedule(long);'
+
+# app <args...>: one run bounded in time; sets rc
+app() {
+    (exec timeout -s INT 50 bash -c 'exec -a "$0" "$@"' "$prog_name" "$prog" "$@") \
+        >"$work/out" 2>"$work/err"
+    rc=$?
+}
+
+expect_rc() {
+    [ "$rc" = "$1" ] || fail "exit code $rc, expected $1; stdout: $(cat out); stderr: $(cat err)"
+}
+
+# has <file> <regex>...: every regex matches a line of the file
+has() {
+    local file=$1
+    shift
+    for re in "$@"; do
+        grep -Eq -- "$re" "$file" || fail "$file lacks /$re/:"$'\n'"$(cat "$file")"
+    done
+}
+
+# in_order <file> <regex>...: the first lines matching each regex come in this order
+in_order() {
+    local file=$1 last=0 n
+    shift
+    for re in "$@"; do
+        n=$(grep -En -- "$re" "$file" | head -1 | cut -d: -f1)
+        [ -n "$n" ] || fail "$file lacks /$re/:"$'\n'"$(cat "$file")"
+        [ "$n" -gt "$last" ] || fail "/$re/ comes before an earlier line in:"$'\n'"$(cat "$file")"
+        last=$n
+    done
+}
+
+# log_complete <file>: mode 0644, and every entry reads up to the trailer
+log_complete() {
+    [ "$(stat -c %a "$1")" = 644 ] || fail "$1 has mode $(stat -c %a "$1")"
+    "$log_entries" "$1" >entries || fail "$1 does not read to its trailer: $(cat entries)"
+    [ "$(tail -1 entries)" = trailer ] || fail "$1 lacks its trailer"
+}
+
+# stop_with <signal> <number>: a run in the background that the signal ends in order
+stop_with() {
+    cfg "$long_phase"
+    (exec -a "$prog_name" "$prog" --config cfg.wkx --fake_hosts $local_hosts --log run.log \
+        --sync_phases off >out 2>err) &
+    local pid=$!
+    for _ in $(seq 100); do
+        grep -q "current time: " out 2>/dev/null && break
+        sleep 0.1
+    done
+    sleep 0.3
+    kill -"$1" $pid
+    wait $pid
+    rc=$?
+    expect_rc 0
+    has err "^got shutdown signal \($2\)$"
+    in_order out "noticed shutdown signal \($2\)" "shutdown reason: got shutdown signal$"
+    log_complete run.log
+}
+
+case $case_name in
+no-config)
+    app --verb_lvl 1
+    expect_rc 255
+    has err "^$prog_name: configuration file must be specified \(see --config option\)$"
+    ;;
+missing-config)
+    app --config absent.wkx
+    expect_rc 255
+    has err "cannot open \`absent.wkx'"
+    ;;
+broken-config)
+    printf 'Robot R = { kind = ; };\n' >cfg.wkx
+    app --config cfg.wkx
+    expect_rc 255
+    [ -s err ] || fail "no message for a broken configuration"
+    same out -
+    ;;
+start-up)
+    # the report of options and configuration, local robots only, in configuration order
+    cfg "$two_phases"
+    app --config cfg.wkx --fake_hosts $local_hosts --log run.log --verb_lvl 5 --sync_phases off \
+        --fd_limit 100
+    expect_rc 0
+    in_order out '\| Command: .* --config cfg.wkx' '\| Configuration:$' \
+        $'^\tfd_limit: +100$' $'^\tlog: +run.log$' $'^\tsample_log: +run.log$' '\| Phases:$' \
+        '^ +p1 ' '^ +p2 ' '\| StatsSamples:$' \
+        '\| FDs: [0-9]+ out of [0-9]+ FDs can be used; safeguard limit: 100$' \
+        '\| resource usage: $' \
+        '\| group-id: [0-9a-f]{8}\.[0-9a-f]{8}:[0-9a-f]{8} pid: [0-9]+$' \
+        '\| current time: [0-9]+\.[0-9]{6}' \
+        '\| fyi: WKX configuration stored \([0-9]+bytes\)$' \
+        '\| fyi: current state \(1\) stored$' '\| starting 3 HTTP agents\.\.\.$' \
+        '\| starting first \[1 / .*\] on 127\.0\.0\.1$' \
+        '\| starting first \[2 / .*\] on 127\.0\.0\.2$' \
+        '\| starting second \[3 / .*\] on 127\.0\.0\.3$' \
+        '\| fyi: current state \(2\) stored$' '\| got 0 xactions and 0 errors$' \
+        '\| shutdown reason: all 2 phases met their goals$'
+    has out '\| fyi: no bench selected with use\(\); will not attempt to create agent addresses$'
+    grep -q "10.0.0.9\]" out && fail "a robot on a foreign address was started"
+    log_complete run.log
+    # group id, configuration text, content kinds, first state; the last state before the trailer
+    grep -Exv '1|2|257|258|259' entries | head -4 | tr '\n' ' ' | grep -qx '3 274 272 266 ' ||
+        fail "unexpected entry order: $(tr '\n' ' ' <entries)"
+    [ "$(grep -Exv '1|2|257|258|259' entries | tail -2 | head -1)" = 266 ] ||
+        fail "no state entry at the end: $(tr '\n' ' ' <entries)"
+    ;;
+fake-hosts)
+    # only the robots whose address is listed are made
+    cfg "$two_phases"
+    app --config cfg.wkx --fake_hosts 127.0.0.2,127.0.0.3 --verb_lvl 2 --sync_phases off
+    expect_rc 0
+    in_order out '\| starting first \[1 / .*\] on 127\.0\.0\.2$' \
+        '\| starting second \[2 / .*\] on 127\.0\.0\.3$'
+    [ "$(grep -c '| starting .* on ' out)" = 2 ] || fail "unexpected agents: $(cat out)"
+    ;;
+bad-fake-host)
+    cfg "$two_phases"
+    for entry in nonsense 127.0.0.300 "127.0.0.1-x"; do
+        app --config cfg.wkx --fake_hosts "127.0.0.1,$entry"
+        expect_rc 255
+        has err "^$prog_name: cannot convert fake host \`$entry' to an IP address or range$"
+    done
+    ;;
+not-local)
+    cfg "$two_phases"
+    app --config cfg.wkx --fake_hosts 127.0.0.7-8 --log run.log
+    expect_rc 255
+    in_order err "^$prog_name: no Robot matches local interface addresses$" \
+        '^Robot addresses: 127\.0\.0\.1 10\.0\.0\.9 127\.0\.0\.2 127\.0\.0\.3$' \
+        '^local addresses: 127\.0\.0\.7 127\.0\.0\.8$'
+    # the exit hook still reports and closes the log
+    has out '\| shutdown reason: fatal error$'
+    log_complete run.log
+    ;;
+default-phase)
+    cfg ''
+    app --config cfg.wkx --fake_hosts $local_hosts --verb_lvl 2 --idle_tout 1sec
+    expect_rc 0
+    [ "$(grep -c 'no run phases were specified' err)" = 1 ] || fail "warning not once: $(cat err)"
+    has err "^$prog_name: warning: no run phases were specified; generating and using default phase$"
+    has out '^ +dflt ' '\| shutdown reason: inactivity timeout$'
+    ;;
+phases-end)
+    # without idle_tout the end of the last phase stops the run
+    cfg "$two_phases"
+    app --config cfg.wkx --fake_hosts $local_hosts --sync_phases off
+    expect_rc 0
+    has out '\| shutdown reason: all 2 phases met their goals$'
+    ;;
+inactivity)
+    # with idle_tout the run goes on after the phases until it is idle that long
+    cfg "$two_phases"
+    app --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --idle_tout 3sec
+    expect_rc 0
+    in_order out '\| was idle for at least [0-9.]+sec$' '\| shutdown reason: inactivity timeout$'
+    grep -q "phases met their goals" out && fail "stopped at the end of the phases"
+    ;;
+sigint)
+    stop_with INT 2
+    ;;
+sigterm)
+    stop_with TERM 15
+    ;;
+fd-safeguard)
+    # no descriptor left for sockets: the run stops before its first step
+    cfg "$long_phase"
+    app --config cfg.wkx --fake_hosts $local_hosts --fd_limit 0 --sync_phases off
+    expect_rc 0
+    in_order out '\| active file descriptors: 0; limit: 0$' \
+        '\| shutdown reason: dangerously low on file descriptors$'
+    ;;
+debug-signal)
+    cfg "$long_phase"
+    (exec -a "$prog_name" "$prog" --config cfg.wkx --fake_hosts $local_hosts \
+        --sync_phases off >out 2>err) &
+    pid=$!
+    for _ in $(seq 100); do
+        grep -q "current time: " out 2>/dev/null && break
+        sleep 0.1
+    done
+    for _ in 1 2 3; do
+        kill -USR1 $pid
+        sleep 0.3
+    done
+    kill -INT $pid
+    wait $pid
+    rc=$?
+    expect_rc 0
+    in_order err '^got debug signal \(10\) detailed debugging enabled$' \
+        '^got debug signal \(10\) reverting to configured debugging level$' \
+        '^got shutdown signal \(2\)$'
+    [ "$(grep -c 'detailed debugging enabled' err)" = 2 ] || fail "toggle lost: $(cat err)"
+    ;;
+log-symlink)
+    # a fixed log name never writes through a link into another file
+    cfg "$two_phases"
+    echo keep >target
+    ln -s target run.log
+    app --config cfg.wkx --fake_hosts $local_hosts --log run.log
+    expect_rc 255
+    has err "^$prog_name: cannot create binary log; run.log: "
+    [ "$(cat target)" = keep ] || fail "the link target was written"
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+exit 0
