@@ -19,6 +19,9 @@
 #include "runtime/globals.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "wkx/AgentSym.h"
+#include "wkx/BenchSideSym.h"
+#include "wkx/BenchSym.h"
+#include "wkx/WkxNetAddrSym.h"
 #include "wkx/PhaseSym.h"
 #include "wkx/WkxCtx.h"
 #include "wkx/WkxNetAddrRange.h"
@@ -39,6 +42,7 @@
 #include "xstd/Socket.h"
 #include "xstd/gadgets.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -449,15 +453,114 @@ std::ostream &TyxaApp::printAddrs(std::ostream &os, const Array<int32_t> &addrs)
 }
 
 void TyxaApp::createAliases() {
-    const char *reason = nullptr;
-    if (!WkxSemx::TheBench)
-        reason = "no bench selected with use()";
-    if (reason) {
-        Comment(5) << "fyi: " << reason << "; will not attempt to create agent addresses"
+    std::ostringstream reason;
+    makeAliases(reason);
+    if (!reason.str().empty())
+        Comment(5) << "fyi: " << reason.str() << "; will not attempt to create agent addresses"
                    << endc;
+    // read again, new aliases included
+    theLclAddrs.count(0);
+}
+
+void TyxaApp::makeAliases(std::ostream &reason) {
+    const BenchSym *bench = symAs<BenchSym>(WkxSemx::TheBench.get(), "Bench");
+    if (!bench) {
+        reason << "no bench selected with use()";
         return;
     }
-    theLclAddrs.count(0);
+    const BenchSideSym *side = bench->side(sideName());
+    Array<NetAddr> hostAddrs;
+    if (side && !side->hostAddrs(hostAddrs))
+        hostAddrs.count(0);
+    if (hostAddrs.empty()) {
+        reason << "no real host addresses for " << theAgentType << " side specified";
+        return;
+    }
+    Array<const WkxNetAddrSym *> agentAddrs;
+    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, theAgentType); i; ++i) {
+        Assert(i.hostSym());
+        agentAddrs.append(i.hostSym());
+    }
+    if (agentAddrs.empty()) {
+        reason << "no " << theAgentType << " agents found";
+        return;
+    }
+    theAgentAddrMask = side->addrMaskSym();
+    if (!theAgentAddrMask) {
+        reason << "no address mask for " << theAgentType << " agents";
+        return;
+    }
+    if (!theAgentAddrMask->ifName()) {
+        reason << "no interface name for address mask for " << theAgentType << " agents";
+        return;
+    }
+    if (agentAddrs.count() % hostAddrs.count() != 0) {
+        reason << "the number of virtual agent addresses (" << agentAddrs.count()
+               << ") is not divisible by the number of "
+               << "real host addresess (" << hostAddrs.count() << ")";
+        return;
+    }
+
+    const int agentsPerHost = agentAddrs.count() / hostAddrs.count();
+    getLocalAddrs();
+    int made = 0;
+    for (int k = 0; k < hostAddrs.count(); ++k) {
+        if (isLocal(hostAddrs[k].addrN()))
+            made += makeHostAliases(k, agentsPerHost, agentAddrs);
+    }
+    if (made > 0) {
+        Comment(6) << "fyi: created " << made << " agent addresses total" << endc;
+        return;
+    }
+    std::cerr << ThePrgName << ": no specified host addresses match local addresses" << '\n'
+              << "host addresses:";
+    for (int k = 0; k < hostAddrs.count(); ++k)
+        std::cerr << ' ' << hostAddrs[k];
+    std::cerr << '\n' << "local addresses: ";
+    printAddrs(std::cerr, theLclAddrs) << std::endl;
+    std::exit(-1);
+}
+
+int TyxaApp::makeHostAliases(const int k, const int agentsPerHost,
+                             const Array<const WkxNetAddrSym *> &agentAddrs) {
+    Assert(theAgentAddrMask);
+    const String ifName = theAgentAddrMask->ifName();
+    Assert(ifName);
+    int dfltSubnet = agentAddrs.count() <= 255 ? 24 : 16;
+    theAgentAddrMask->subnet(dfltSubnet);
+
+    NetIface iface;
+    iface.name(ifName);
+    if (iface.delAliases() < 0) {
+        ReportError();
+        std::cerr << ifName << ": error: failed to delete old aliases" << std::endl;
+    }
+    int aliasCount = 0;
+    for (int i = 0; i < agentsPerHost && k * agentsPerHost + i < agentAddrs.count(); ++i) {
+        const WkxNetAddrSym &sym = *agentAddrs[k * agentsPerHost + i];
+        int bits = dfltSubnet;
+        sym.subnet(bits);
+        in_addr mask;
+        mask.s_addr = htonl(bits <= 0 ? 0 : bits >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> bits));
+        const NetAddr addr = sym.val();
+        if (!iface.addAlias(addr, i, mask)) {
+            ReportError();
+            std::cerr << ifName << ": error: failed to create new alias (" << addr << "/" << bits
+                      << ")" << std::endl;
+            std::exit(-1);
+        }
+        ++aliasCount;
+    }
+    AssertExit(aliasCount == agentsPerHost);
+    return aliasCount;
+}
+
+bool TyxaApp::isLocal(const int32_t addr) const {
+    for (int i = 0; i < theLclAddrs.count(); ++i) {
+        if (theLclAddrs[i] == addr)
+            return true;
+    }
+    return false;
 }
 
 void TyxaApp::getLocalAddrs() {

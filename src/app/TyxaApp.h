@@ -21,6 +21,7 @@ class OLog;
 class OptGrp;
 class StrArrOpt;
 class TyxaOLog;
+class WkxNetAddrSym;
 
 // A program derives from it, names its agents' record type and makes its agents.
 // run() goes through start-up once, then steps until the first stop reason.
@@ -85,6 +86,11 @@ protected:
     void configurePhases();
     void configureNotifier();
     void createAliases();
+    // writes why no alias is made, or makes them
+    void makeAliases(std::ostream &reason);
+    // the aliases of the bench host k; their number
+    int makeHostAliases(int k, int agentsPerHost, const Array<const WkxNetAddrSym *> &agentAddrs);
+    bool isLocal(int32_t addr) const;
     void getLocalAddrs();
     void reportRUsage() const;
     bool shouldStop();
@@ -99,6 +105,7 @@ protected:
     std::vector<AgentSymCfg> theAgentCfgs;
     std::vector<std::unique_ptr<Agent>> theAgents;
     String theAgentType;
+    const WkxNetAddrSym *theAgentAddrMask = nullptr; // of the bench side, once looked up
     Time theIdleStart;
     Time theIdleDeadline;
     bool theIdle = false;

@@ -6,6 +6,7 @@
 # codes of -1 show as 255.
 set -u
 . "$(dirname "$0")/lib.sh"
+script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 prog=$(realpath "$1")
 log_entries=$(realpath "$2")
 prog_name=tyxa_app
@@ -87,6 +88,23 @@ stop_with() {
     has err "^got shutdown signal \($2\)$"
     in_order out "noticed shutdown signal \($2\)" "shutdown reason: got shutdown signal$"
     log_complete run.log
+}
+
+# in_netns: re-runs this case in a new network namespace of its own, skipped (77)
+# where none can be made; aliases are only ever changed in there
+in_netns() {
+    [ -n "${TYXA_APP_NETNS:-}" ] && return 0
+    unshare -rn true 2>/dev/null && unshare -rn ip link add tyxa0 type veth peer name tyxa1 2>/dev/null || {
+        echo "SKIP [$case_name]: cannot make a network namespace with a veth pair" >&2
+        exit 77
+    }
+    TYXA_APP_NETNS=1 exec unshare -rn bash "$script" "$prog" "$log_entries" "$case_name"
+}
+
+# the interface that aliases go on: never the loopback or the default route's
+alias_iface() {
+    [ "$1" != lo ] || fail "refusing to change the aliases of lo"
+    ! ip route show default | grep -qw "dev $1" || fail "refusing the default route's $1"
 }
 
 case $case_name in
@@ -232,6 +250,50 @@ log-symlink)
     expect_rc 255
     has err "^$prog_name: cannot create binary log; run.log: "
     [ "$(cat target)" = keep ] || fail "the link target was written"
+    ;;
+aliases)
+    # the old aliases of the bench's interface go; one per robot address comes
+    in_netns
+    ip link set lo up && ip link add tyxa0 type veth peer name tyxa1 && ip link set tyxa0 up &&
+        ip addr add 10.77.0.1/24 dev tyxa0 && ip addr add 10.77.0.200/24 dev tyxa0 ||
+        fail "cannot set up tyxa0"
+    alias_iface tyxa0
+    printf '%s\n' \
+        "Bench B = { client_side = { hosts = ['10.77.0.1', '10.78.0.1'];" \
+        "  addr_mask = 'tyxa0::10.77.0.0'; }; };" \
+        "Robot R = { kind = \"aliased\"; addresses = ['10.77.0.11', '10.77.0.12'," \
+        "  '10.77.1.13/16', '10.77.0.14']; };" \
+        "$two_phases" "use(R, B);" >cfg.wkx
+    app --config cfg.wkx --sync_phases off --verb_lvl 6
+    expect_rc 0
+    has out '\| fyi: created 2 agent addresses total$'
+    in_order out '\| starting aliased \[1 / .*\] on 10\.77\.0\.11$' \
+        '\| starting aliased \[2 / .*\] on 10\.77\.0\.12$'
+    [ "$(grep -c '| starting aliased' out)" = 2 ] || fail "unexpected robots: $(cat out)"
+    ip -4 -o addr show dev tyxa0 >addrs
+    has addrs ' 10\.77\.0\.1/24 ' ' 10\.77\.0\.11/24 ' ' 10\.77\.0\.12/24 '
+    grep -q '10\.77\.0\.200' addrs && fail "old alias kept: $(cat addrs)"
+    grep -q '10\.77\.\(1\.13\|0\.14\)' addrs && fail "aliases of the other host: $(cat addrs)"
+    ;;
+alias-reasons)
+    # why no alias is made, in the order the checks run
+    cfg "$two_phases" 'R, R2, B'
+    for bench in "Bench B = { };" \
+        "Bench B = { client_side = { hosts = ['127.0.0.1']; }; };" \
+        "Bench B = { client_side = { hosts = ['127.0.0.1']; addr_mask = '127.0.0.0'; }; };" \
+        "Bench B = { client_side = { hosts = ['127.0.0.1', '127.0.0.2', '127.0.0.3'];
+           addr_mask = 'tyxa0::127.0.0.0'; }; };"; do
+        cfg "$bench"$'\n'"$two_phases" 'R, R2, B'
+        app --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --verb_lvl 5
+        expect_rc 0
+        grep -h 'will not attempt to create agent addresses' out >>reasons
+    done
+    diff -u - <(sed -E 's/^[0-9.]+\| //' reasons) <<'END' || fail "unexpected reasons"
+fyi: no real host addresses for Robot side specified; will not attempt to create agent addresses
+fyi: no address mask for Robot agents; will not attempt to create agent addresses
+fyi: no interface name for address mask for Robot agents; will not attempt to create agent addresses
+fyi: the number of virtual agent addresses (4) is not divisible by the number of real host addresess (3); will not attempt to create agent addresses
+END
     ;;
 *)
     fail "unknown case"
