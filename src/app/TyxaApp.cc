@@ -1,10 +1,17 @@
 #include "app/TyxaApp.h"
 
+#include "app/AddrMapSymCfg.h"
 #include "app/PhaseCfgFiller.h"
+#include "app/ServerSymContentCfg.h"
 #include "app/StatsSampleCfgFiller.h"
 #include "base/ContTypeStat.h"
 #include "base/OLogTimeStamp.h"
+#include "runtime/AddrMap.h"
+#include "runtime/AddrSubsts.h"
 #include "runtime/Agent.h"
+#include "runtime/ContentSel.h"
+#include "runtime/HostCfg.h"
+#include "runtime/HostMap.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/Comment.h"
 #include "runtime/CommonOpts.h"
@@ -17,7 +24,11 @@
 #include "runtime/StatusNotifier.h"
 #include "runtime/TyxaOLog.h"
 #include "runtime/globals.h"
+#include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
+#include "wkx/ExpressionSym.h"
+#include "wkx/ServerSym.h"
+#include "wkx/WkxArraySym.h"
 #include "wkx/AgentSym.h"
 #include "wkx/BenchSideSym.h"
 #include "wkx/BenchSym.h"
@@ -75,6 +86,10 @@ static std::unique_ptr<char[]> TheMemoryReserve(new char[16384]);
 static std::unique_ptr<StatCycle> TheStatCycle;
 static std::unique_ptr<StatusNotifier> TheNotifier;
 static std::unique_ptr<TyxaOLog> TheOwnSmplOLog;
+// what the address and host maps point into, kept until the process ends
+static std::vector<std::unique_ptr<AddrMapSymCfg>> TheAddrMapCfgs;
+static std::vector<std::unique_ptr<ServerSymContentCfg>> TheSrvContentCfgs;
+static std::vector<std::unique_ptr<ContentSel>> TheContentSels;
 
 void ShutdownReason(const String &reason) {
     if (reason && !TheShutdownReason)
@@ -221,7 +236,6 @@ TyxaApp::~TyxaApp() {
     for (auto &agent : theAgents)
         agent.reset();
     theAgents.clear();
-    WkxSemx::clear();
 }
 
 int TyxaApp::run(const int argc, const char *const argv[]) {
@@ -305,6 +319,7 @@ void TyxaApp::begin() {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGHUP, SIG_IGN);
     configureFds();
+    configureHosts();
     TheStatCycle = std::make_unique<StatCycle>();
     TheStatCycle->period(TheOpts.statsCycle.value());
     configurePhases();
@@ -377,6 +392,70 @@ void TyxaApp::configureFds() {
     theSafeguard = SafeguardLimit(n, TheOpts.fdLimit.value());
     Socket::TheLimit = theSafeguard;
     TheOpts.fdLimit.set(theSafeguard);
+}
+
+void TyxaApp::configureHosts() {
+    Array<const AddrMapCfg *> maps;
+    for (int i = 0; i < WkxSemx::TheAddrMaps.count(); ++i) {
+        TheAddrMapCfgs.push_back(std::make_unique<AddrMapSymCfg>(
+            *symAs<AddrMapSym>(WkxSemx::TheAddrMaps[i].get(), "AddrMap")));
+        maps.append(TheAddrMapCfgs.back().get());
+    }
+    TheAddrMap->configure(maps);
+
+    Array<Array<NetAddr>> groups;
+    for (int i = 0; i < WkxSemx::TheSubstGroups.count(); ++i) {
+        const WkxArraySym &group = WkxSemx::TheSubstGroups[i]->as<WkxArraySym>("Array");
+        Array<NetAddr> addrs;
+        for (int a = 0; a < group.count(); ++a)
+            addrs.append(group.item(a)->as<ExpressionSym>("Expression").netAddr());
+        groups.append(std::move(addrs));
+    }
+    TheAddrSubsts->configure(groups);
+
+    int srvCount = 0;
+    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i)
+        ++srvCount;
+    *TheHostMap = HostMap(srvCount);
+
+    // one selection per server record, in record order
+    const ServerSym *lastSym = nullptr;
+    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i) {
+        const ServerSym *sym = symAs<ServerSym>(i.typedAgent(), "Server");
+        if (sym == lastSym)
+            continue;
+        lastSym = sym;
+        TheSrvContentCfgs.push_back(std::make_unique<ServerSymContentCfg>(*sym));
+        TheContentSels.push_back(std::make_unique<ContentSel>());
+        TheContentSels.back()->configure(*TheSrvContentCfgs.back());
+        Assert(TheContentSels.size() <= static_cast<size_t>(srvCount));
+    }
+
+    lastSym = nullptr;
+    size_t selIdx = 0;
+    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i) {
+        const ServerSym *sym = symAs<ServerSym>(i.typedAgent(), "Server");
+        if (lastSym && sym != lastSym)
+            ++selIdx;
+        lastSym = sym;
+        const NetAddr &host = i.host();
+        if (host.isDomainName()) {
+            std::cerr << FileLoc(__FILE__, __LINE__)
+                      << "server host address must be an IP, got: " << host << std::endl;
+            std::exit(-1);
+        }
+        int idx = -1;
+        if (TheHostMap->find(host, idx)) {
+            std::cerr << FileLoc(__FILE__, __LINE__) << "server address " << host
+                      << " repeated twice!" << std::endl;
+            std::exit(-1);
+        }
+        Assert(selIdx < TheContentSels.size());
+        HostCfg *cfg = TheHostMap->add(idx, host);
+        cfg->theContent = TheContentSels[selIdx].get();
+        if (!TheAddrMap->hasAddr(host))
+            TheAddrMap->add(host);
+    }
 }
 
 void TyxaApp::configurePhases() {

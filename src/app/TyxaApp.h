@@ -83,6 +83,7 @@ protected:
     void createBinLog(TyxaOLog &log, const String &fname, class SizeOpt &bufSize);
     void configureRndGens();
     void configureFds();
+    void configureHosts();
     void configurePhases();
     void configureNotifier();
     void createAliases();

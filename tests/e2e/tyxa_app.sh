@@ -251,6 +251,27 @@ log-symlink)
     has err "^$prog_name: cannot create binary log; run.log: "
     [ "$(cat target)" = keep ] || fail "the link target was written"
     ;;
+server-hosts)
+    # every server address is a number, and only one server has it
+    content='Content C = { kind = "c"; mime = { type = "text/plain"; extensions = [".txt"]; };
+      size = const(1KB); };'
+    for servers in \
+        "Server S = { contents = [C]; addresses = ['127.0.0.1:8080', 'srv.test:8080']; };|server host address must be an IP, got: srv\.test:8080$" \
+        "Server S = { contents = [C]; addresses = ['127.0.0.1:8080', '127.0.0.1:8080']; };|server address 127\.0\.0\.1:8080 repeated twice!$"; do
+        printf '%s\n%s\n%s\n%s\nuse(R, S);\n' "$robots" "$content" "${servers%%|*}" "$two_phases" >cfg.wkx
+        app --config cfg.wkx --fake_hosts $local_hosts
+        expect_rc 255
+        has err "^src/app/TyxaApp\.cc:[0-9]+: ${servers#*|}"
+    done
+    # servers on distinct numbers start up
+    printf '%s\n%s\n%s\n%s\nuse(R, S, S2);\n' "$robots" "$content" \
+        "Server S = { contents = [C]; addresses = ['127.0.0.1:8080', '127.0.0.1:8081']; };" \
+        "Server S2 = { contents = [C]; addresses = ['127.0.0.2:8080']; };
+$two_phases" >cfg.wkx
+    app --config cfg.wkx --fake_hosts $local_hosts --sync_phases off
+    expect_rc 0
+    has out '\| shutdown reason: all 2 phases met their goals$'
+    ;;
 aliases)
     # the old aliases of the bench's interface go; one per robot address comes
     in_netns
