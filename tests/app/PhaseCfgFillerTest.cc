@@ -1,37 +1,18 @@
 // Phase and sample settings read from a configuration parsed through the language.
 #include "app/PhaseCfgFiller.h"
 #include "app/StatsSampleCfgFiller.h"
+#include "ParseTestUtil.h"
 #include "wkx/PhaseSym.h"
-#include "wkx/WkxParser.h"
-#include "wkx/WkxPp.h"
-#include "wkx/WkxSemx.h"
 #include "wkx/recordMembers.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <fstream>
-#include <string>
-
 namespace {
-
-// parses text as a configuration file
-void Parse(const std::string &text) {
-    WkxSemx::Reset();
-    const std::string fname = testing::TempDir() + "/phases.wkx";
-    std::ofstream(fname) << text;
-    WkxPp pp(fname.c_str());
-    WkxParser parser(pp, WkxSemx::TheSemantics);
-    parser.parse();
-    std::remove(fname.c_str());
-}
 
 const PhaseSym &PhaseAt(int i) {
     return *symAs<PhaseSym>(WkxSemx::ThePhases[i].get(), "Phase");
 }
 
 TEST(PhaseCfgFillerTest, SetMembersAreCopiedAndUnsetOnesStayEmpty) {
-    Parse("StatsSample s1 = { name = \"warm\"; capacity = 7; start = 3sec; };\n"
+    ParseCfg("StatsSample s1 = { name = \"warm\"; capacity = 7; start = 3sec; };\n"
           "Phase full = { name = \"full\"; goal.duration = 2min; goal.xactions = 100;\n"
           "  goal.errors = 0.5%; load_factor_beg = 0.25; load_factor_end = 1.5;\n"
           "  log_stats = false; stats_samples = [ s1 ]; };\n"
@@ -67,7 +48,7 @@ TEST(PhaseCfgFillerTest, SetMembersAreCopiedAndUnsetOnesStayEmpty) {
 }
 
 TEST(PhaseCfgFillerTest, LoadControlOnlyWhenTheRecordAsksForIt) {
-    Parse("Phase p = { name = \"p\"; goal.duration = 1min;\n"
+    ParseCfg("Phase p = { name = \"p\"; goal.duration = 1min;\n"
           "  rptmstat.sample_dur = 10sec; rptmstat.rptm_min = 1sec; rptmstat.rptm_max = 2sec; };\n"
           "schedule(p);\n");
     const PhaseCfg cfg = PhaseCfgFiller::Fill(PhaseAt(0));
@@ -79,7 +60,7 @@ TEST(PhaseCfgFillerTest, LoadControlOnlyWhenTheRecordAsksForIt) {
 }
 
 TEST(PhaseCfgFillerTest, ScheduledSamplesInOrder) {
-    Parse("StatsSample a = { capacity = 5; start = 1min; };\n"
+    ParseCfg("StatsSample a = { capacity = 5; start = 1min; };\n"
           "StatsSample b = { name = \"b\"; start = 2sec; };\n"
           "schedule(a, b);\n");
     const std::vector<StatsSampleCfg> cfgs =

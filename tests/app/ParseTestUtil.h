@@ -1,0 +1,28 @@
+// Runs a configuration text through the language, for the tests of the settings read
+// from its records.
+#ifndef TYXA_TESTS_APP_PARSETESTUTIL_H
+#define TYXA_TESTS_APP_PARSETESTUTIL_H
+
+#include "wkx/WkxParser.h"
+#include "wkx/WkxPp.h"
+#include "wkx/WkxSemx.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+inline void ParseCfg(const std::string &text) {
+    WkxSemx::Reset();
+    const std::string fname = testing::TempDir() + "/cfg.wkx";
+    std::ofstream(fname) << text;
+    {
+        WkxPp pp(fname.c_str());
+        WkxParser parser(pp, WkxSemx::TheSemantics);
+        parser.parse();
+    }
+    std::remove(fname.c_str());
+}
+
+#endif
