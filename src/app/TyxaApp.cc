@@ -357,6 +357,12 @@ void TyxaApp::configureLogs() {
 }
 
 void TyxaApp::createBinLog(TyxaOLog &log, const String &fname, SizeOpt &bufSize) {
+    // the buffer doubles past the size asked for and must stay within 32 bits
+    if (bufSize.value() >= (1 << 30)) {
+        std::cerr << ThePrgName << ": binary log buffer size must be below 1GB; got: "
+                  << bufSize.value() << " bytes for " << fname << std::endl;
+        std::exit(-1);
+    }
     // never through a symbolic link into another file
     const int fd = ::open(fname.cstr(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
     if (fd >= 0)

@@ -251,6 +251,37 @@ log-symlink)
     has err "^$prog_name: cannot create binary log; run.log: "
     [ "$(cat target)" = keep ] || fail "the link target was written"
     ;;
+unique-ids)
+    # identifiers asked for before the identifier space is set get it all the same
+    printf '%s\n%s\nuse(R);\n' \
+        "Robot R = { kind = \"u\"; world = uniqId(); addresses = ['127.0.0.1']; };" \
+        "$two_phases" >cfg.wkx
+    app --config cfg.wkx --fake_hosts 127.0.0.1 --sync_phases off --unique_world off \
+        --label unique --local_rng_seed 7 --verb_lvl 2
+    expect_rc 0
+    has out $'^\tlabel: +00000007\\.[0-9a-f]{8}:[0-9a-f]{8}$' \
+        '\| starting u \[1 / 00000007\.[0-9a-f]{8}:[0-9a-f]{8}\] on 127\.0\.0\.1$'
+    ;;
+logs)
+    # a sample log of its own and a console file, all complete and 0644
+    cfg "$two_phases"
+    app --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --verb_lvl 2 \
+        --log run.log --sample_log smpl.log --sample_log_buf_size 200KB --console con.txt
+    expect_rc 0
+    same out -
+    [ "$(stat -c %a con.txt)" = 644 ] || fail "console file mode $(stat -c %a con.txt)"
+    # the buffer in force: the capacity doubled past the size asked for
+    has con.txt $'^\tsample_log: +smpl.log$' $'^\tsample_log_buf_size: *256.000KB$' \
+        '\| shutdown reason: all 2 phases met their goals$'
+    log_complete run.log
+    log_complete smpl.log
+    ;;
+huge-log-buffer)
+    cfg "$two_phases"
+    app --config cfg.wkx --fake_hosts $local_hosts --log run.log --log_buf_size 1024MB
+    expect_rc 255
+    has err "^$prog_name: binary log buffer size must be below 1GB; got: 1073741824 bytes for run.log$"
+    ;;
 server-hosts)
     # every server address is a number, and only one server has it
     content='Content C = { kind = "c"; mime = { type = "text/plain"; extensions = [".txt"]; };
