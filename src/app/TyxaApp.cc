@@ -55,6 +55,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,7 +83,7 @@ static char TheDebugLine[2][96];
 static int TheDebugSignal = SIGUSR1;
 static bool TheFinalReportBusy = false;
 static bool TheFinalReportDone = false;
-static std::unique_ptr<char[]> TheMemoryReserve(new char[16384]);
+static std::unique_ptr<char[]> TheMemoryReserve = std::make_unique<char[]>(16384);
 static std::unique_ptr<StatCycle> TheStatCycle;
 static std::unique_ptr<StatusNotifier> TheNotifier;
 static std::unique_ptr<TyxaOLog> TheOwnSmplOLog;
@@ -363,14 +364,22 @@ void TyxaApp::createBinLog(TyxaOLog &log, const String &fname, SizeOpt &bufSize)
                   << bufSize.value() << " bytes for " << fname << std::endl;
         std::exit(-1);
     }
-    // never through a symbolic link into another file
+    // Created and emptied without following a link; the stream then opens the same
+    // file without creating or emptying anything, which the inode comparison proves.
     const int fd = ::open(fname.cstr(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
-    if (fd >= 0)
+    auto os = std::make_unique<std::fstream>();
+    bool same = false;
+    if (fd >= 0) {
+        os->open(fname.cstr(), std::ios::binary | std::ios::in | std::ios::out);
+        struct stat byFd, byName;
+        same = *os && ::fstat(fd, &byFd) == 0 && ::lstat(fname.cstr(), &byName) == 0 &&
+               S_ISREG(byName.st_mode) && byFd.st_dev == byName.st_dev &&
+               byFd.st_ino == byName.st_ino;
+        if (!same && *os)
+            Error::Last(ELOOP);
         ::close(fd);
-    auto os = std::make_unique<std::ofstream>();
-    if (fd >= 0)
-        os->open(fname.cstr(), std::ios::binary | std::ios::out | std::ios::trunc);
-    if (fd < 0 || !*os) {
+    }
+    if (!same) {
         std::cerr << ThePrgName << ": cannot create binary log; " << fname << ": "
                   << Error::Last() << std::endl;
         std::exit(-1);
