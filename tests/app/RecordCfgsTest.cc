@@ -3,10 +3,12 @@
 #include "app/AddrMapSymCfg.h"
 #include "app/AgentSymCfg.h"
 #include "app/ContentSymCfg.h"
+#include "app/PopModelCfgFiller.h"
 #include "app/ServerSymContentCfg.h"
 #include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "wkx/ContentSym.h"
+#include "wkx/PopModelSym.h"
 #include "wkx/ServerSym.h"
 #include "wkx/recordMembers.h"
 #include "xstd/RndDistr.h"
@@ -38,6 +40,24 @@ TEST(RecordCfgsTest, AgentSettingsOutliveTheInterpretersLists) {
     EXPECT_FALSE(cfgs[2].kind());
     EXPECT_FALSE(cfgs[2].xactThink());
     EXPECT_FALSE(cfgs[2].lingerTout(linger));
+}
+
+TEST(RecordCfgsTest, PopularityModel) {
+    ParseCfg("Robot R = { pop_model = { pop_distr = popZipf(0.6); hot_set_frac = 1%; };\n"
+             "  addresses = ['127.0.0.1']; };\n"
+             "Robot Q = { addresses = ['127.0.0.2']; };\n"
+             "use(R, Q);\n");
+    const PopModelCfg set =
+        PopModelCfgFiller::Fill(*symAs<AgentSym>(WkxSemx::TheAgents[0].get(), "Robot")->popModel());
+    EXPECT_TRUE(set.popDistr);
+    ASSERT_TRUE(set.hotSetFrac);
+    EXPECT_DOUBLE_EQ(*set.hotSetFrac, 0.01);
+    EXPECT_FALSE(set.hotSetProb);
+
+    const PopModelCfg unset =
+        PopModelCfgFiller::Fill(*symAs<AgentSym>(WkxSemx::TheAgents[1].get(), "Robot")->popModel());
+    EXPECT_FALSE(unset.popDistr);
+    EXPECT_FALSE(unset.hotSetFrac || unset.hotSetProb);
 }
 
 TEST(RecordCfgsTest, AddressMapLists) {
