@@ -2,14 +2,16 @@
 
 #include "wkx/PopModelSym.h"
 
-PopModelCfg PopModelCfgFiller::Fill(const PopModelSym &sym) {
+PopModelCfg PopModelCfgFiller::Fill(const PopModelSym *sym) {
     PopModelCfg cfg;
-    cfg.loc = sym.loc();
-    cfg.popDistr = sym.popDistr();
+    if (!sym)
+        return cfg;
+    cfg.loc = sym->loc();
+    cfg.popDistr = sym->popDistr();
     double v = 0;
-    if (sym.hotSetFrac(v))
+    if (sym->hotSetFrac(v))
         cfg.hotSetFrac = v;
-    if (sym.hotSetProb(v))
+    if (sym->hotSetProb(v))
         cfg.hotSetProb = v;
     return cfg;
 }

@@ -8,7 +8,8 @@ class PopModelSym;
 
 class PopModelCfgFiller {
 public:
-    static PopModelCfg Fill(const PopModelSym &sym);
+    // empty for a null record
+    static PopModelCfg Fill(const PopModelSym *sym);
 };
 
 #endif

@@ -48,14 +48,14 @@ TEST(RecordCfgsTest, PopularityModel) {
              "Robot Q = { addresses = ['127.0.0.2']; };\n"
              "use(R, Q);\n");
     const PopModelCfg set =
-        PopModelCfgFiller::Fill(*symAs<AgentSym>(WkxSemx::TheAgents[0].get(), "Robot")->popModel());
+        PopModelCfgFiller::Fill(symAs<AgentSym>(WkxSemx::TheAgents[0].get(), "Robot")->popModel());
     EXPECT_TRUE(set.popDistr);
     ASSERT_TRUE(set.hotSetFrac);
     EXPECT_DOUBLE_EQ(*set.hotSetFrac, 0.01);
     EXPECT_FALSE(set.hotSetProb);
 
     const PopModelCfg unset =
-        PopModelCfgFiller::Fill(*symAs<AgentSym>(WkxSemx::TheAgents[1].get(), "Robot")->popModel());
+        PopModelCfgFiller::Fill(symAs<AgentSym>(WkxSemx::TheAgents[1].get(), "Robot")->popModel());
     EXPECT_FALSE(unset.popDistr);
     EXPECT_FALSE(unset.hotSetFrac || unset.hotSetProb);
 }
