@@ -7,8 +7,7 @@
 #include <iomanip>
 #include <sstream>
 
-ContentSymCfg::ContentSymCfg(const ContentSym &aSym) : theSym(aSym) {
-}
+ContentSymCfg::ContentSymCfg(const ContentSym &aSym) : theSym(aSym) {}
 
 ContentSymCfg::~ContentSymCfg() = default;
 

@@ -3,8 +3,7 @@
 #include "wkx/ContentSym.h"
 #include "wkx/ServerSym.h"
 
-ServerSymContentCfg::ServerSymContentCfg(const ServerSym &aSym) : theSym(aSym) {
-}
+ServerSymContentCfg::ServerSymContentCfg(const ServerSym &aSym) : theSym(aSym) {}
 
 ServerSymContentCfg::~ServerSymContentCfg() = default;
 

@@ -9,14 +9,14 @@
 #include "runtime/AddrMap.h"
 #include "runtime/AddrSubsts.h"
 #include "runtime/Agent.h"
-#include "runtime/ContentSel.h"
-#include "runtime/HostCfg.h"
-#include "runtime/HostMap.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/Comment.h"
 #include "runtime/CommonOpts.h"
+#include "runtime/ContentSel.h"
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/ErrorMgr.h"
+#include "runtime/HostCfg.h"
+#include "runtime/HostMap.h"
 #include "runtime/LogCat.h"
 #include "runtime/StatCycle.h"
 #include "runtime/StatPhaseMgr.h"
@@ -26,16 +26,16 @@
 #include "runtime/globals.h"
 #include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
-#include "wkx/ExpressionSym.h"
-#include "wkx/ServerSym.h"
-#include "wkx/WkxArraySym.h"
 #include "wkx/AgentSym.h"
 #include "wkx/BenchSideSym.h"
 #include "wkx/BenchSym.h"
-#include "wkx/WkxNetAddrSym.h"
+#include "wkx/ExpressionSym.h"
 #include "wkx/PhaseSym.h"
+#include "wkx/ServerSym.h"
+#include "wkx/WkxArraySym.h"
 #include "wkx/WkxCtx.h"
 #include "wkx/WkxNetAddrRange.h"
+#include "wkx/WkxNetAddrSym.h"
 #include "wkx/WkxParser.h"
 #include "wkx/WkxPp.h"
 #include "wkx/WkxSemx.h"
@@ -80,7 +80,7 @@ static int TheSavedVerbLevel = 0;
 // the lines the handlers write, made before they are installed
 static char TheShutdownLine[2][64];
 static char TheDebugLine[2][96];
-static int TheDebugSignal = SIGUSR1;
+static constexpr int TheDebugSignal = SIGUSR1;
 static bool TheFinalReportBusy = false;
 static bool TheFinalReportDone = false;
 static std::unique_ptr<char[]> TheMemoryReserve = std::make_unique<char[]>(16384);
@@ -170,8 +170,7 @@ static void Install(const int signo, void (*handler)(int)) {
 
 static void InstallSignalHandlers() {
     snprintf(TheShutdownLine[0], sizeof(TheShutdownLine[0]), "got shutdown signal (%d)\n", SIGINT);
-    snprintf(TheShutdownLine[1], sizeof(TheShutdownLine[1]), "got shutdown signal (%d)\n",
-             SIGTERM);
+    snprintf(TheShutdownLine[1], sizeof(TheShutdownLine[1]), "got shutdown signal (%d)\n", SIGTERM);
     snprintf(TheDebugLine[0], sizeof(TheDebugLine[0]),
              "got debug signal (%d) reverting to configured debugging level\n", TheDebugSignal);
     snprintf(TheDebugLine[1], sizeof(TheDebugLine[1]),
@@ -360,8 +359,9 @@ void TyxaApp::configureLogs() {
 void TyxaApp::createBinLog(TyxaOLog &log, const String &fname, SizeOpt &bufSize) {
     // the buffer doubles past the size asked for and must stay within 32 bits
     if (bufSize.value() >= (1 << 30)) {
-        std::cerr << ThePrgName << ": binary log buffer size must be below 1GB; got: "
-                  << bufSize.value() << " bytes for " << fname << std::endl;
+        std::cerr << ThePrgName
+                  << ": binary log buffer size must be below 1GB; got: " << bufSize.value()
+                  << " bytes for " << fname << std::endl;
         std::exit(-1);
     }
     // Created and emptied without following a link; the stream then opens the same
@@ -380,8 +380,8 @@ void TyxaApp::createBinLog(TyxaOLog &log, const String &fname, SizeOpt &bufSize)
         ::close(fd);
     }
     if (!same) {
-        std::cerr << ThePrgName << ": cannot create binary log; " << fname << ": "
-                  << Error::Last() << std::endl;
+        std::cerr << ThePrgName << ": cannot create binary log; " << fname << ": " << Error::Last()
+                  << std::endl;
         std::exit(-1);
     }
     log.stream(fname, std::move(os));
@@ -852,8 +852,7 @@ void TyxaApp::beginCycle(int) {
     theTickCount = 0;
 }
 
-void TyxaApp::endCycle() {
-}
+void TyxaApp::endCycle() {}
 
 bool TyxaApp::tick() {
     if (++theTickCount % 8 == 0)

@@ -1,7 +1,7 @@
 // Phase and sample settings read from a configuration parsed through the language.
 #include "app/PhaseCfgFiller.h"
-#include "app/StatsSampleCfgFiller.h"
 #include "ParseTestUtil.h"
+#include "app/StatsSampleCfgFiller.h"
 #include "wkx/PhaseSym.h"
 #include "wkx/recordMembers.h"
 
@@ -13,11 +13,11 @@ const PhaseSym &PhaseAt(int i) {
 
 TEST(PhaseCfgFillerTest, SetMembersAreCopiedAndUnsetOnesStayEmpty) {
     ParseCfg("StatsSample s1 = { name = \"warm\"; capacity = 7; start = 3sec; };\n"
-          "Phase full = { name = \"full\"; goal.duration = 2min; goal.xactions = 100;\n"
-          "  goal.errors = 0.5%; load_factor_beg = 0.25; load_factor_end = 1.5;\n"
-          "  log_stats = false; stats_samples = [ s1 ]; };\n"
-          "Phase bare = { name = \"bare\"; goal.errors = 3; };\n"
-          "schedule(full, bare);\n");
+             "Phase full = { name = \"full\"; goal.duration = 2min; goal.xactions = 100;\n"
+             "  goal.errors = 0.5%; load_factor_beg = 0.25; load_factor_end = 1.5;\n"
+             "  log_stats = false; stats_samples = [ s1 ]; };\n"
+             "Phase bare = { name = \"bare\"; goal.errors = 3; };\n"
+             "schedule(full, bare);\n");
     ASSERT_EQ(WkxSemx::ThePhases.count(), 2);
 
     const PhaseCfg full = PhaseCfgFiller::Fill(PhaseAt(0));
@@ -48,9 +48,10 @@ TEST(PhaseCfgFillerTest, SetMembersAreCopiedAndUnsetOnesStayEmpty) {
 }
 
 TEST(PhaseCfgFillerTest, LoadControlOnlyWhenTheRecordAsksForIt) {
-    ParseCfg("Phase p = { name = \"p\"; goal.duration = 1min;\n"
-          "  rptmstat.sample_dur = 10sec; rptmstat.rptm_min = 1sec; rptmstat.rptm_max = 2sec; };\n"
-          "schedule(p);\n");
+    ParseCfg(
+        "Phase p = { name = \"p\"; goal.duration = 1min;\n"
+        "  rptmstat.sample_dur = 10sec; rptmstat.rptm_min = 1sec; rptmstat.rptm_max = 2sec; };\n"
+        "schedule(p);\n");
     const PhaseCfg cfg = PhaseCfgFiller::Fill(PhaseAt(0));
     ASSERT_TRUE(cfg.rptmstat);
     EXPECT_EQ(cfg.rptmstat->sampleDur, Time(10, 0));
@@ -61,8 +62,8 @@ TEST(PhaseCfgFillerTest, LoadControlOnlyWhenTheRecordAsksForIt) {
 
 TEST(PhaseCfgFillerTest, ScheduledSamplesInOrder) {
     ParseCfg("StatsSample a = { capacity = 5; start = 1min; };\n"
-          "StatsSample b = { name = \"b\"; start = 2sec; };\n"
-          "schedule(a, b);\n");
+             "StatsSample b = { name = \"b\"; start = 2sec; };\n"
+             "schedule(a, b);\n");
     const std::vector<StatsSampleCfg> cfgs =
         StatsSampleCfgFiller::FillAll(WkxSemx::TheStatsSamples);
     ASSERT_EQ(cfgs.size(), 2u);

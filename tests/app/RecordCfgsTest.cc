@@ -82,17 +82,18 @@ TEST(RecordCfgsTest, AddressMapLists) {
 }
 
 TEST(RecordCfgsTest, ContentKindsOfAServer) {
-    ParseCfg("Content Html = { kind = \"html\"; mime = { type = \"text/html\";\n"
-             "    extensions = [\".html\", \".htm\"]; };\n"
-             "  size = const(2KB); cachable = 80%;\n"
-             "  obj_life_cycle = { length = const(1day); expires = [lmt + const(1hour), const(2hour)];\n"
-             "    with_lmt = 100%; };\n"
-             "  embedded_obj_cnt = const(3); };\n"
-             "Html.may_contain = [Html];\n"
-             "Content Img = { kind = \"img\"; mime = { type = \"image/gif\"; }; size = const(1KB); };\n"
-             "Server S = { contents = [Html: 60%, Img]; direct_access = [Html];\n"
-             "  addresses = ['127.0.0.1:80']; };\n"
-             "use(S);\n");
+    ParseCfg(
+        "Content Html = { kind = \"html\"; mime = { type = \"text/html\";\n"
+        "    extensions = [\".html\", \".htm\"]; };\n"
+        "  size = const(2KB); cachable = 80%;\n"
+        "  obj_life_cycle = { length = const(1day); expires = [lmt + const(1hour), const(2hour)];\n"
+        "    with_lmt = 100%; };\n"
+        "  embedded_obj_cnt = const(3); };\n"
+        "Html.may_contain = [Html];\n"
+        "Content Img = { kind = \"img\"; mime = { type = \"image/gif\"; }; size = const(1KB); };\n"
+        "Server S = { contents = [Html: 60%, Img]; direct_access = [Html];\n"
+        "  addresses = ['127.0.0.1:80']; };\n"
+        "use(S);\n");
     ASSERT_EQ(WkxSemx::TheAgents.count(), 1);
     const ServerSym &srv = *symAs<ServerSym>(WkxSemx::TheAgents[0].get(), "Server");
     const ServerSymContentCfg cfg(srv);

@@ -37,10 +37,14 @@ TEST(TyxaAppTest, DescriptorLimitsAndSafeguard) {
         int safeguard;
     };
     const Case cases[] = {
-        {2147483647, -1, true, 12288, 11906}, {20000, -1, true, 12288, 11906},
-        {12288, -1, false, 12288, 11906},     {1024, -1, false, 1024, 983},
-        {1024, 100, false, 1024, 100},        {1024, 5000, false, 1024, 983},
-        {1024, 0, false, 1024, 0},            {10, -1, false, 10, 0},
+        {2147483647, -1, true, 12288, 11906},
+        {20000, -1, true, 12288, 11906},
+        {12288, -1, false, 12288, 11906},
+        {1024, -1, false, 1024, 983},
+        {1024, 100, false, 1024, 100},
+        {1024, 5000, false, 1024, 983},
+        {1024, 0, false, 1024, 0},
+        {10, -1, false, 10, 0},
     };
     for (const Case &c : cases) {
         testing::internal::CaptureStderr();
@@ -94,14 +98,14 @@ TEST(TyxaAppTest, StepWaits) {
         Time wait;
     };
     const Case cases[] = {
-        {unset, true, Time(0, 300), Time(0, 1000)},    // a near alarm: 1 ms
-        {unset, true, Time(0, 0), Time(0, 0)},         // due now: no wait
+        {unset, true, Time(0, 300), Time(0, 1000)},        // a near alarm: 1 ms
+        {unset, true, Time(0, 0), Time(0, 0)},             // due now: no wait
         {unset, true, Time(-1, 850000), Time(-1, 850000)}, // overdue stays negative
-        {Time(30, 0), true, Time(2, 0), Time(2, 0)},   // the earlier of the two
+        {Time(30, 0), true, Time(2, 0), Time(2, 0)},       // the earlier of the two
         {Time(2, 0), true, Time(30, 0), Time(2, 0)},
         {Time(2, 0), true, Time(2, 0), Time(2, 0)},
-        {Time(0, 200), false, unset, Time(0, 1000)},   // idle only
-        {unset, false, unset, unset},                  // nothing: no limit
+        {Time(0, 200), false, unset, Time(0, 1000)}, // idle only
+        {unset, false, unset, unset},                // nothing: no limit
     };
     for (const Case &c : cases)
         EXPECT_EQ(TyxaApp::StepWait(c.idle, c.alarm, c.left), c.wait) << c.idle << ' ' << c.left;
