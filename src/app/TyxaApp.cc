@@ -34,6 +34,7 @@
 #include "wkx/ServerSym.h"
 #include "wkx/WkxArraySym.h"
 #include "wkx/WkxCtx.h"
+#include "wkx/WkxNetAddrArraySym.h"
 #include "wkx/WkxNetAddrRange.h"
 #include "wkx/WkxNetAddrSym.h"
 #include "wkx/WkxParser.h"
@@ -526,11 +527,13 @@ void TyxaApp::createAgents() {
     if (theAgents.empty()) {
         std::cerr << ThePrgName << ": no " << theAgentType << " matches local interface addresses"
                   << '\n';
-        Array<int32_t> all;
-        for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, theAgentType); i; ++i)
-            all.append(i.host().addrN());
-        std::cerr << theAgentType << " addresses: ";
-        printAddrs(std::cerr, all) << '\n';
+        WkxNetAddrArraySym all;
+        for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, theAgentType); i; ++i) {
+            Assert(i.hostSym());
+            all.add(*i.hostSym(), -1);
+        }
+        std::cerr << theAgentType << " addresses:";
+        all.print(std::cerr, "") << '\n';
         std::cerr << "local addresses: ";
         printAddrs(std::cerr, theLclAddrs) << std::endl;
         std::exit(-1);

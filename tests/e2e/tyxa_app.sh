@@ -176,7 +176,7 @@ not-local)
     app --config cfg.wkx --fake_hosts 127.0.0.7-8 --log run.log
     expect_rc 255
     in_order err "^$prog_name: no Robot matches local interface addresses$" \
-        '^Robot addresses: 127\.0\.0\.1 10\.0\.0\.9 127\.0\.0\.2 127\.0\.0\.3$' \
+        "^Robot addresses:\\['127\\.0\\.0\\.1','10\\.0\\.0\\.9','127\\.0\\.0\\.2-3'\\]$" \
         '^local addresses: 127\.0\.0\.7 127\.0\.0\.8$'
     # the exit hook still reports and closes the log
     has out '\| shutdown reason: fatal error$'
