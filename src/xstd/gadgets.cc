@@ -52,58 +52,111 @@ const char *nextWord(const char *beg, const char *end) {
     return beg < end ? beg : nullptr;
 }
 
+bool beginsCaseless(const char *beg, const char *const end, const char *word) {
+    for (; *word; ++beg, ++word) {
+        if (beg >= end || std::tolower(static_cast<unsigned char>(*beg)) !=
+                              std::tolower(static_cast<unsigned char>(*word)))
+            return false;
+    }
+    return true;
+}
+
+// the value of c as a digit of the base, or -1
+static int digitValue(const unsigned char c, const int base) {
+    int d = -1;
+    if (c >= '0' && c <= '9')
+        d = c - '0';
+    else if (c >= 'a' && c <= 'z')
+        d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'Z')
+        d = c - 'A' + 10;
+    return d < base ? d : -1;
+}
+
 bool isInt(const char *str, int &v, const char **p, const int base) {
-    if (!str)
+    return str && isInt(str, str + std::strlen(str), v, p, base);
+}
+
+// strtol's reading of [beg, end): white space, a sign, a base prefix, then digits
+bool isInt(const char *beg, const char *end, int &v, const char **p, int base) {
+    if (!beg || beg >= end || base < 0 || base == 1 || base > 36)
         return false;
-    char *end = nullptr;
-    const int savedErrno = errno;
-    errno = 0;
-    const long l = std::strtol(str, &end, base);
-    const bool overflow = errno == ERANGE;
-    errno = savedErrno;
-    if (end == str)
+    const char *pos = beg;
+    while (pos < end && isSpace(*pos))
+        ++pos;
+    bool negative = false;
+    if (pos < end && (*pos == '+' || *pos == '-')) {
+        negative = *pos == '-';
+        ++pos;
+    }
+    const bool hexPrefix = end - pos >= 3 && pos[0] == '0' && (pos[1] == 'x' || pos[1] == 'X') &&
+                           digitValue(pos[2], 16) >= 0;
+    if ((base == 0 || base == 16) && hexPrefix) {
+        base = 16;
+        pos += 2;
+    } else if (base == 0) {
+        base = pos < end && *pos == '0' ? 8 : 10;
+    }
+    const char *digits = pos;
+    uint64_t magnitude = 0;
+    bool overflow = false;
+    for (int d = 0; pos < end && (d = digitValue(*pos, base)) >= 0; ++pos) {
+        magnitude = magnitude * base + d;
+        overflow = overflow || magnitude > uint64_t{1} << 32;
+    }
+    if (pos == digits)
         return false;
-    // long is wider than int here: refuse what would be truncated
-    if (overflow || !fitsInt32(l))
+    const int64_t value =
+        negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    if (overflow || !fitsInt32(value))
         return false;
-    v = static_cast<int>(l);
+    v = static_cast<int>(value);
     if (p)
-        *p = end;
+        *p = pos;
     return true;
 }
 
 // The longest prefix (after white space) made of decimal-number characters only,
 // so that the platform's hexadecimal, "inf" and "nan" forms are not taken as numbers.
-static size_t decimalPrefix(const char *str) {
-    size_t n = 0;
-    while (isSpace(str[n]))
-        ++n;
-    while (str[n] && std::strchr("0123456789+-.eE", str[n]))
-        ++n;
-    return n;
+static size_t decimalPrefix(const char *beg, const char *end) {
+    const char *pos = beg;
+    while (pos < end && isSpace(*pos))
+        ++pos;
+    while (pos < end && *pos && std::strchr("0123456789+-.eE", *pos))
+        ++pos;
+    return static_cast<size_t>(pos - beg);
 }
 
 bool isNum(const char *str, double &v, const char **p) {
-    if (!str)
+    return str && isNum(str, str + std::strlen(str), v, p);
+}
+
+bool isNum(const char *beg, const char *end, double &v, const char **p) {
+    if (!beg || beg >= end)
         return false;
-    const std::string digits(str, decimalPrefix(str));
-    char *end = nullptr;
-    const double d = std::strtod(digits.c_str(), &end);
-    if (end == digits.c_str())
+    // strtod wants a NUL: it reads a copy of the number's characters
+    const std::string digits(beg, decimalPrefix(beg, end));
+    char *numEnd = nullptr;
+    const double d = std::strtod(digits.c_str(), &numEnd);
+    if (numEnd == digits.c_str())
         return false;
     v = d;
     if (p)
-        *p = str + (end - digits.c_str());
+        *p = beg + (numEnd - digits.c_str());
     return true;
 }
 
 bool isDbl(const char *str, double &v, const char **p) {
+    return str && isDbl(str, str + std::strlen(str), v, p);
+}
+
+bool isDbl(const char *beg, const char *end, double &v, const char **p) {
     const char *pp = nullptr;
     double d = 0;
-    if (!isNum(str, d, &pp))
+    if (!isNum(beg, end, d, &pp))
         return false;
     Assert(pp);
-    if (!strnchr(str, '.', pp) && !strnchr(str, 'e', pp))
+    if (!strnchr(beg, '.', pp) && !strnchr(beg, 'e', pp))
         return false;
     v = d;
     if (p)
@@ -114,6 +167,11 @@ bool isDbl(const char *str, double &v, const char **p) {
 int xatoi(const char *str, const int def) {
     int v = 0;
     return isInt(str, v, nullptr, 0) ? v : def;
+}
+
+int xatoi(const char *beg, const char *end, const int def) {
+    int v = 0;
+    return isInt(beg, end, v, nullptr, 0) ? v : def;
 }
 
 double Percent(const double part, const double whole) {

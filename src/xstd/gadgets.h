@@ -13,15 +13,23 @@ const char *strnchr(const char *beg, char c, const char *end);
 // the start of the word after the first white space in [beg, end), or null
 const char *nextWord(const char *beg, const char *end);
 
+// whether [beg, end) begins with the NUL-terminated word, ignoring the case of ASCII letters
+bool beginsCaseless(const char *beg, const char *end, const char *word);
+
 // An integer in the given base (0: decimal, "0x" hexadecimal, leading "0" octal);
 // false when nothing was parsed or the value does not fit an int.
 bool isInt(const char *str, int &v, const char **p = nullptr, int base = 0);
+// isInt over the bytes [beg, end) only, which need no terminating NUL
+bool isInt(const char *beg, const char *end, int &v, const char **p = nullptr, int base = 0);
 // A decimal floating-point number.
 bool isNum(const char *str, double &v, const char **p = nullptr);
+bool isNum(const char *beg, const char *end, double &v, const char **p = nullptr);
 // isNum with a "." or an "e" in the number, so "12" is no double.
 bool isDbl(const char *str, double &v, const char **p = nullptr);
+bool isDbl(const char *beg, const char *end, double &v, const char **p = nullptr);
 // isInt in base 0, or def when nothing was parsed
 int xatoi(const char *str, int def);
+int xatoi(const char *beg, const char *end, int def);
 
 // The absolute value of 32 wrapped bits, where the most negative value stays itself.
 inline int32_t wrappedAbs(uint32_t v) {

@@ -102,6 +102,52 @@ TEST(GadgetsTest, IsIntKeepsTheLastSystemError) {
     EXPECT_EQ(EPIPE, errno);
 }
 
+struct SpanCase {
+    const char *text;
+    int spanLen;
+    bool ok;
+    int value;
+    int consumed;
+};
+
+// The bytes after the span (a following line, a body) are never read.
+TEST(GadgetsTest, IsIntOverASpanStopsAtItsEnd) {
+    const SpanCase cases[] = {
+        {"123", 2, true, 12, 2},
+        {"0x1f", 3, true, 1, 3},
+        {"0x1f", 2, true, 0, 1},
+        {"\r\n42", 2, false, -99, 0},
+        {"  \r\n7", 4, false, -99, 0},
+        {"-", 1, false, -99, 0},
+        {"-5", 2, true, -5, 2},
+        {"4294967296", 10, false, -99, 0},
+        {"42949672960000000000000000000", 29, false, -99, 0},
+        {"9", 0, false, -99, 0},
+    };
+    for (const SpanCase &c : cases) {
+        int v = -99;
+        const char *end = nullptr;
+        EXPECT_EQ(c.ok, isInt(c.text, c.text + c.spanLen, v, &end)) << c.text;
+        EXPECT_EQ(c.value, v) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(c.text + c.consumed, end) << c.text;
+        }
+        EXPECT_EQ(c.ok ? c.value : 3, xatoi(c.text, c.text + c.spanLen, 3)) << c.text;
+    }
+}
+
+TEST(GadgetsTest, IsDblOverASpanStopsAtItsEnd) {
+    const char text[] = "1.25";
+    double d = 0;
+    const char *end = nullptr;
+    EXPECT_TRUE(isDbl(text, text + 3, d, &end));
+    EXPECT_DOUBLE_EQ(1.2, d);
+    EXPECT_EQ(text + 3, end);
+    // the "." lies beyond the span
+    EXPECT_FALSE(isDbl(text, text + 1, d));
+    EXPECT_FALSE(isNum(text, text, d));
+}
+
 struct NumCase {
     const char *text;
     bool num;
