@@ -1,0 +1,29 @@
+#include "runtime/httpText.h"
+
+const String HttpTextGet = "GET ";
+const String HttpTextVer10 = " HTTP/1.0\r\n";
+const String HttpTextOk = "HTTP/1.0 200 OK\r\n";
+const String HttpTextFound = "HTTP/1.0 302 Found\r\n";
+const String HttpTextNotModified = "HTTP/1.0 304 Not Modified\r\n";
+const String HttpTextAcceptAll = "Accept: */*\r\n";
+const String HttpTextConnKeep = "Connection: keep-alive\r\n";
+const String HttpTextConnClose = "Connection: close\r\n";
+const String HttpTextPxyConnKeep = "Proxy-Connection: keep-alive\r\n";
+const String HttpTextPxyConnClose = "Proxy-Connection: close\r\n";
+const String HttpTextReload = "Pragma: no-cache\r\nCache-Control: no-cache\r\n";
+const String HttpTextCachable = "Cache-Control: public\r\n";
+const String HttpTextUncachable = "Cache-Control: private,no-cache\r\nPragma: no-cache\r\n";
+const String HttpTextHostFld = "Host: ";
+const String HttpTextImsFld = "If-Modified-Since: ";
+const String HttpTextLocWorldFld = "X-Loc-World: ";
+const String HttpTextRemWorldFld = "X-Rem-World: ";
+const String HttpTextXactFld = "X-Xact: ";
+const String HttpTextTargetFld = "X-Target: ";
+const String HttpTextPhaseSyncPosFld = "X-Phase-Sync-Pos: ";
+const String HttpTextContLenFld = "Content-Length: ";
+const String HttpTextContTypeFld = "Content-Type: ";
+const String HttpTextDateFld = "Date: ";
+const String HttpTextExpiresFld = "Expires: ";
+const String HttpTextLmtFld = "Last-Modified: ";
+const String HttpTextLocationFld = "Location: ";
+const String HttpTextRedirBody = "please go to ";
