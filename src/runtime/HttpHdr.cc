@@ -58,19 +58,19 @@ HttpHdr::HttpHdr(const HttpFieldTbl &fields) : theFields(fields) {}
 HttpHdr::~HttpHdr() = default;
 
 void HttpHdr::ConfigureCommon(HttpFieldTbl &tbl) {
-    AddField(tbl, HttpTextDateFld, &HttpHdr::parseDate);
-    AddField(tbl, HttpTextContLenFld, &HttpHdr::parseContLen);
-    AddField(tbl, "Cache-Control:", &HttpHdr::parseNoCache);
-    AddField(tbl, "Connection:", &HttpHdr::parseConnection);
-    AddField(tbl, "Pragma:", &HttpHdr::parseNoCache);
-    AddField(tbl, "Proxy-Connection:", &HttpHdr::parseConnection);
-    AddField(tbl, HttpTextXactFld, &HttpHdr::parseXact);
-    AddField(tbl, HttpTextRemWorldFld, &HttpHdr::parseRemWorld);
-    AddField(tbl, HttpTextPhaseSyncPosFld, &HttpHdr::parsePhaseSyncPos);
-    AddField(tbl, HttpTextTargetFld, &HttpHdr::parseTarget);
+    addField(tbl, HttpTextDateFld, &HttpHdr::parseDate);
+    addField(tbl, HttpTextContLenFld, &HttpHdr::parseContLen);
+    addField(tbl, "Cache-Control:", &HttpHdr::parseNoCache);
+    addField(tbl, "Connection:", &HttpHdr::parseConnection);
+    addField(tbl, "Pragma:", &HttpHdr::parseNoCache);
+    addField(tbl, "Proxy-Connection:", &HttpHdr::parseConnection);
+    addField(tbl, HttpTextXactFld, &HttpHdr::parseXact);
+    addField(tbl, HttpTextRemWorldFld, &HttpHdr::parseRemWorld);
+    addField(tbl, HttpTextPhaseSyncPosFld, &HttpHdr::parsePhaseSyncPos);
+    addField(tbl, HttpTextTargetFld, &HttpHdr::parseTarget);
 }
 
-void HttpHdr::AddField(HttpFieldTbl &tbl, const String &field,
+void HttpHdr::addField(HttpFieldTbl &tbl, const String &field,
                        const HttpFieldTbl::Handler handler) {
     Assert(field.len());
     const String trimmedField =

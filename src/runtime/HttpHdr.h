@@ -51,7 +51,7 @@ public:
 protected:
     static void ConfigureCommon(HttpFieldTbl &tbl);
     // registers a field by its name less one trailing white space
-    static void AddField(HttpFieldTbl &tbl, const String &field, HttpFieldTbl::Handler handler);
+    static void addField(HttpFieldTbl &tbl, const String &field, HttpFieldTbl::Handler handler);
 
     explicit HttpHdr(const HttpFieldTbl &fields);
 

@@ -12,10 +12,10 @@ void RepHttpHdr::Configure() {
     if (!tbl.empty())
         return;
     ConfigureCommon(tbl);
-    AddField(tbl, HttpTextLocationFld,
+    addField(tbl, HttpTextLocationFld,
              static_cast<HttpFieldTbl::Handler>(&RepHttpHdr::parseLocation));
-    AddField(tbl, HttpTextLmtFld, static_cast<HttpFieldTbl::Handler>(&RepHttpHdr::parseLmt));
-    AddField(tbl, HttpTextExpiresFld,
+    addField(tbl, HttpTextLmtFld, static_cast<HttpFieldTbl::Handler>(&RepHttpHdr::parseLmt));
+    addField(tbl, HttpTextExpiresFld,
              static_cast<HttpFieldTbl::Handler>(&RepHttpHdr::parseExpires));
 }
 

@@ -36,9 +36,9 @@ void ReqHttpHdr::Configure() {
     if (!tbl.empty())
         return;
     ConfigureCommon(tbl);
-    AddField(tbl, HttpTextHostFld, static_cast<HttpFieldTbl::Handler>(&ReqHttpHdr::parseHost));
-    AddField(tbl, HttpTextImsFld, static_cast<HttpFieldTbl::Handler>(&ReqHttpHdr::parseIms));
-    AddField(tbl, HttpTextLocWorldFld,
+    addField(tbl, HttpTextHostFld, static_cast<HttpFieldTbl::Handler>(&ReqHttpHdr::parseHost));
+    addField(tbl, HttpTextImsFld, static_cast<HttpFieldTbl::Handler>(&ReqHttpHdr::parseIms));
+    addField(tbl, HttpTextLocWorldFld,
              static_cast<HttpFieldTbl::Handler>(&ReqHttpHdr::parseLocWorld));
 }
 
