@@ -85,11 +85,16 @@ inline bool SameAddr(const NetAddr &a, const NetAddr &b) {
     return sameText && a.addrN() == b.addrN() && a.port() == b.port();
 }
 
+inline bool SameWorld(const ObjWorld &a, const ObjWorld &b) {
+    return a.id() == b.id() && a.size() == b.size() && a.wss() == b.wss() &&
+           a.hotPos() == b.hotPos();
+}
+
 inline bool SameBase(const HttpHdr &a, const HttpHdr &b) {
     return a.theHdrSize == b.theHdrSize && a.theDate == b.theDate &&
            a.theContSize == b.theContSize && a.theXactGroupId == b.theXactGroupId &&
            a.theXactId == b.theXactId && SameAddr(a.theTarget, b.theTarget) &&
-           a.thePhaseSyncPos == b.thePhaseSyncPos &&
+           SameWorld(a.theRemWorld, b.theRemWorld) && a.thePhaseSyncPos == b.thePhaseSyncPos &&
            std::memcmp(&a.theProtoVersion, &b.theProtoVersion, sizeof(double)) == 0 &&
            a.theConnValue == b.theConnValue && a.theCachable == b.theCachable;
 }

@@ -9,7 +9,8 @@ namespace {
 
 bool same(const ReqHttpHdr &a, const ReqHttpHdr &b) {
     return HttpFuzz::SameBase(a, b) && HttpFuzz::SameUri(a.theUri, b.theUri) &&
-           a.theIms == b.theIms && a.theHealthCheck == b.theHealthCheck;
+           a.theIms == b.theIms && HttpFuzz::SameWorld(a.theLocWorld, b.theLocWorld) &&
+           a.theHealthCheck == b.theHealthCheck;
 }
 
 } // namespace

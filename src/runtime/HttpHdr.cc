@@ -86,6 +86,7 @@ void HttpHdr::reset() {
     theXactGroupId.clear();
     theXactId.clear();
     theTarget = NetAddr();
+    theRemWorld = ObjWorld();
     thePhaseSyncPos = -1;
     theProtoVersion = -1;
     theConnValue = cvDefault;
@@ -251,7 +252,9 @@ void HttpHdr::parseXact(const char *beg, const char *end) {
         UniqId::Parse(next + 1, end, theXactId);
 }
 
-void HttpHdr::parseRemWorld(const char *, const char *) {}
+void HttpHdr::parseRemWorld(const char *beg, const char *end) {
+    theRemWorld.parse(beg, end);
+}
 
 void HttpHdr::parsePhaseSyncPos(const char *beg, const char *end) {
     thePhaseSyncPos = xatoi(beg, end, 0);

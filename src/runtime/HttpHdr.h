@@ -6,6 +6,7 @@
 
 #include "base/UniqId.h"
 #include "runtime/HttpFieldTbl.h"
+#include "runtime/ObjWorld.h"
 #include "xstd/Array.h"
 #include "xstd/NetAddr.h"
 #include "xstd/Time.h"
@@ -43,6 +44,7 @@ public:
     UniqId theXactGroupId;
     UniqId theXactId;
     NetAddr theTarget;
+    ObjWorld theRemWorld;
     int32_t thePhaseSyncPos = -1;
     double theProtoVersion = -1;
     int32_t theConnValue = cvDefault;

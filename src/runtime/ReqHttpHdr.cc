@@ -50,6 +50,7 @@ void ReqHttpHdr::reset() {
     HttpHdr::reset();
     theUri.reset();
     theIms = Time();
+    theLocWorld = ObjWorld();
     theHealthCheck = false;
 }
 
@@ -123,4 +124,6 @@ void ReqHttpHdr::parseIms(const char *beg, const char *end) {
     theIms = HttpDateParse(beg, static_cast<int>(end - beg));
 }
 
-void ReqHttpHdr::parseLocWorld(const char *, const char *) {}
+void ReqHttpHdr::parseLocWorld(const char *beg, const char *end) {
+    theLocWorld.parse(beg, end);
+}

@@ -4,6 +4,7 @@
 
 #include "runtime/HttpHdr.h"
 #include "runtime/HttpUri.h"
+#include "runtime/ObjWorld.h"
 
 class ReqHttpHdr : public HttpHdr {
 public:
@@ -21,6 +22,7 @@ public:
 
     HttpUri theUri;
     Time theIms;
+    ObjWorld theLocWorld;
     bool theHealthCheck = false;
 
 protected:

@@ -84,7 +84,11 @@ std::vector<HdrCase> requestCases() {
                               " HTTP/1.0\r\n"
                               "Accept: */*\r\n"
                               "Host: 10.0.0.2:8080\r\n" +
-                              xactLine() +
+                              xactLine() + "X-Loc-World: " + TheGroupText +
+                              " 50/120 95\r\n"
+                              "X-Rem-World: " +
+                              TheXactText +
+                              " -1/7 0\r\n"
                               "X-Target: 10.0.0.2:8080\r\n"
                               "X-Phase-Sync-Pos: 3\r\n"
                               "Proxy-Connection: keep-alive\r\n\r\n";
@@ -241,6 +245,13 @@ TEST_F(HttpHdrTest, TheSystemsOwnFieldsAreRead) {
     EXPECT_EQ(3, r.theUri.theOid.type());
     EXPECT_EQ(0x12c, r.theUri.theOid.name());
     EXPECT_EQ(TheGroup, r.theUri.theOid.world());
+    EXPECT_EQ(TheGroup, r.theLocWorld.id());
+    EXPECT_EQ(50, r.theLocWorld.wss());
+    EXPECT_EQ(120, r.theLocWorld.size());
+    EXPECT_EQ(95, r.theLocWorld.hotPos());
+    EXPECT_EQ(TheXact, r.theRemWorld.id());
+    EXPECT_EQ(-1, r.theRemWorld.wss());
+    EXPECT_EQ(7, r.theRemWorld.size());
 }
 
 // A header arrives in pieces; wherever the first read ends, the result is the same.
@@ -326,6 +337,13 @@ TEST_F(HttpHdrTest, HostileValuesAreNotRead) {
          std::string(ok) + " 00000000.00000000:00000000"},
         {"an id beyond int32", "X-Xact: " + std::string(ok) + " 80000000.00000001:00000003",
          std::string(ok) + " 00000000.00000000:00000000"},
+        {"a world", "X-Rem-World: " + std::string(ok) + " 5/10 3", std::string(ok) + " 5/10 3"},
+        {"a world without a counter", "X-Rem-World: 0c2f1a90.5e3a0b71:00000000 5/10 3",
+         "00000000.00000000:00000000 -1/0 0"},
+        {"a world smaller than its working set", "X-Rem-World: " + std::string(ok) + " 11/10 3",
+         "00000000.00000000:00000000 -1/0 0"},
+        {"a world size beyond int32", "X-Rem-World: " + std::string(ok) + " 5/2147483648 3",
+         "00000000.00000000:00000000 -1/0 0"},
         {"a target beyond 32 bits", "X-Target: 4294967296", "<none>/-1:-1"},
         {"a dotted part beyond 255", "X-Target: 10.256.0.1:80", "<none>/-1:-1"},
         {"a port beyond 65535", "X-Target: 10.0.0.1:65536", "<none>/-1:-1"},
@@ -353,6 +371,8 @@ TEST_F(HttpHdrTest, HostileValuesAreNotRead) {
             os << h.theXactGroupId << ' ' << h.theXactId;
         else if (c.field.compare(0, 8, "X-Target") == 0)
             os << h.theTarget.host() << '/' << h.theTarget.addrN() << ':' << h.theTarget.port();
+        else if (c.field.compare(0, 11, "X-Rem-World") == 0)
+            os << h.theRemWorld;
         else if (c.field.compare(0, 4, "Date") == 0)
             os << h.theDate.tv_sec;
         EXPECT_EQ(c.expected, os.str()) << c.what;
