@@ -1,12 +1,14 @@
 #include "runtime/ReqHttpHdr.h"
 #include "HttpTestUtil.h"
 #include "runtime/RepHttpHdr.h"
+#include "runtime/oid2Url.h"
 #include "xstd/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -80,6 +82,31 @@ TEST_F(ReqHttpHdrTest, UrisGiveTheirObjectAndHost) {
         }
         EXPECT_EQ(std::string(c.path), std::string(uri.thePathBuf, uri.thePathLen)) << c.uri;
         EXPECT_EQ(uri.thePathBuf + uri.thePathLen, end) << c.uri;
+    }
+}
+
+// what the programs write as a path, the parser reads back
+TEST_F(ReqHttpHdrTest, GeneratedPathsReadBack) {
+    const struct {
+        int32_t type;
+        int32_t name;
+    } oids[] = {{0, 1}, {3, 0x12c}, {0x2a, 0x7fffffff}, {0x100, 77}};
+    for (const auto &o : oids) {
+        ObjId oid;
+        oid.world(TheWorld);
+        oid.type(o.type);
+        oid.name(o.name);
+        std::ostringstream os;
+        oid2UrlPath(oid, os);
+        os << " HTTP/1.0";
+        const MsgBuf buf(os.str());
+        HttpUri uri;
+        ReqHttpHdr::parseUri(buf.data(), buf.data() + buf.size(), uri);
+        EXPECT_FALSE(uri.theOid.foreign()) << os.str();
+        EXPECT_EQ(TheWorld, uri.theOid.world()) << os.str();
+        EXPECT_EQ(o.type, uri.theOid.type()) << os.str();
+        EXPECT_EQ(o.name, uri.theOid.name()) << os.str();
+        EXPECT_EQ(os.str().size() - 9, static_cast<size_t>(uri.thePathLen)) << os.str();
     }
 }
 
