@@ -20,6 +20,8 @@ public:
     const StrIdentifier &names() const { return theNames; }
     bool empty() const { return theNames.count() == 0; }
     Handler handler(int id) const { return theHandlers[id]; }
+    // no field can be added after this
+    void lock() { theNames.lock(); }
 
 private:
     StrIdentifier theNames;

@@ -170,10 +170,9 @@ bool HttpHdr::persistent() const {
     return theConnValue == cvKeep;
 }
 
-bool HttpHdr::ParseAddr(const char *const beg, const char *const end, NetAddr &addr,
-                        const int defPort) {
+bool HttpHdr::ParseAddr(const char *const beg, const char *const end, NetAddr &addr) {
     const char *hostEnd = strnchr(beg, ':', end);
-    int port = defPort;
+    int port = 80;
     if (hostEnd) {
         if (!isInt(hostEnd + 1, end, port) || port < 0 || port > 65535)
             return false;

@@ -21,9 +21,9 @@ public:
     // theConnValue
     enum { cvClose = 0, cvDefault = 1, cvKeep = 2 };
 
-    // Reads the host and port in [beg, end) into addr (port defPort without a colon);
+    // Reads the host and port in [beg, end) into addr (port 80 without a colon);
     // false, leaving addr alone, when no host or no valid port is there.
-    static bool ParseAddr(const char *beg, const char *end, NetAddr &addr, int defPort = 80);
+    static bool ParseAddr(const char *beg, const char *end, NetAddr &addr);
 
     virtual ~HttpHdr();
 
@@ -66,8 +66,6 @@ protected:
     virtual void parseLocation(const char *beg, const char *end);
     virtual void parseLmt(const char *beg, const char *end);
     virtual void parseExpires(const char *beg, const char *end);
-
-    const char *bufBeg() const { return theBufBeg; }
 
 private:
     void parseFields();

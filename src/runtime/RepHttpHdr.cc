@@ -17,6 +17,7 @@ void RepHttpHdr::Configure() {
     addField(tbl, HttpTextLmtFld, static_cast<HttpFieldTbl::Handler>(&RepHttpHdr::parseLmt));
     addField(tbl, HttpTextExpiresFld,
              static_cast<HttpFieldTbl::Handler>(&RepHttpHdr::parseExpires));
+    tbl.lock();
 }
 
 RepHttpHdr::RepHttpHdr() : HttpHdr(*TheRepFields) {}

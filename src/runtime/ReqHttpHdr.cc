@@ -40,6 +40,7 @@ void ReqHttpHdr::Configure() {
     addField(tbl, HttpTextImsFld, static_cast<HttpFieldTbl::Handler>(&ReqHttpHdr::parseIms));
     addField(tbl, HttpTextLocWorldFld,
              static_cast<HttpFieldTbl::Handler>(&ReqHttpHdr::parseLocWorld));
+    tbl.lock();
 }
 
 ReqHttpHdr::ReqHttpHdr() : HttpHdr(*TheReqFields) {}
