@@ -294,12 +294,14 @@ TEST_F(HttpHdrTest, ResetMakesReadyForTheNextMessage) {
 }
 
 TEST_F(HttpHdrTest, AnIncompleteHeaderIsNotParsed) {
-    const char *const texts[] = {"", "GET /x HTTP/1.0", "GET /x HTTP/1.0\r\n",
-                                 "GET /x HTTP/1.0\r\nHost: a\r\n\r", "\n"};
-    for (const char *text : texts) {
+    const std::string texts[] = {"", "GET /x HTTP/1.0", "GET /x HTTP/1.0\r\n",
+                                 "GET /x HTTP/1.0\r\nHost: a\r\n\r", "\n",
+                                 // a full read buffer without the empty line
+                                 "GET /x HTTP/1.0\r\nA: " + std::string(16384 - 22, 'a') + "\r\n"};
+    for (const std::string &text : texts) {
         ReqHttpHdr h;
-        EXPECT_FALSE(MsgBuf(text).parse(h)) << text;
-        EXPECT_EQ(0, h.theHdrSize) << text;
+        EXPECT_FALSE(MsgBuf(text).parse(h)) << text.size();
+        EXPECT_EQ(0, h.theHdrSize) << text.size();
     }
 }
 
