@@ -7,14 +7,9 @@
 #include "xstd/gadgets.h"
 
 #include <arpa/inet.h>
-#include <cctype>
 #include <cstring>
 
 namespace {
-
-bool isSpace(const char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
 
 bool isDigit(const char c) {
     return c >= '0' && c <= '9';

@@ -5,13 +5,8 @@
 #include "runtime/httpText.h"
 #include "xstd/gadgets.h"
 
-#include <cctype>
 
 namespace {
-
-bool isSpace(const char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
 
 const char *skipToSpace(const char *pos, const char *const end) {
     while (pos < end && !isSpace(*pos))

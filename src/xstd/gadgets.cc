@@ -38,7 +38,7 @@ const char *strnchr(const char *beg, const char c, const char *end) {
     return nullptr;
 }
 
-static bool isSpace(const char c) {
+bool isSpace(const char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 

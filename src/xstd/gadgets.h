@@ -8,6 +8,9 @@
 // the smallest whole k with k * b >= a (for b > 0), guarded against rounding
 double nearestMultiple(double a, double b);
 
+// white space as isspace tells it, the byte read as unsigned
+bool isSpace(char c);
+
 // the first c in [beg, end), or null
 const char *strnchr(const char *beg, char c, const char *end);
 // the start of the word after the first white space in [beg, end), or null
