@@ -17,12 +17,15 @@
 #include "runtime/ErrorMgr.h"
 #include "runtime/HostCfg.h"
 #include "runtime/HostMap.h"
+#include "runtime/RepHttpHdr.h"
+#include "runtime/ReqHttpHdr.h"
 #include "runtime/LogCat.h"
 #include "runtime/StatCycle.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/StatsSampleMgr.h"
 #include "runtime/StatusNotifier.h"
 #include "runtime/TyxaOLog.h"
+#include "runtime/httpDate.h"
 #include "runtime/globals.h"
 #include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
@@ -316,6 +319,8 @@ void TyxaApp::begin() {
     Socket::Configure();
     configureLogs();
     configureRndGens();
+    ReqHttpHdr::Configure();
+    RepHttpHdr::Configure();
     startListen();
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGHUP, SIG_IGN);
@@ -693,7 +698,8 @@ void TyxaApp::reportCfg() {
     TheOLog.begEntry(lgGroupId);
     TheGroupId.store(TheOLog);
     TheOLog.endEntry();
-    Comment(0) << "current time: " << TheClock.time() << endc;
+    const Time now = TheClock.time();
+    HttpDatePrint(Comment(0) << "current time: " << now << " or ", now) << endc;
 }
 
 void TyxaApp::reportRUsage() const {

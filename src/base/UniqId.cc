@@ -42,11 +42,6 @@ const char *parseHexGroup(const char *beg, const char *end, int32_t &v) {
     return beg + digits;
 }
 
-// the separator at the start of [beg, end), or null
-const char *skipChar(const char *beg, const char *end, const char c) {
-    return beg && beg < end && *beg == c ? beg + 1 : nullptr;
-}
-
 int processId() {
     static const int pid = getpid();
     return pid;

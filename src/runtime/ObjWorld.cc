@@ -5,8 +5,8 @@
 #include "base/ObjId.h"
 #include "runtime/PopModel.h"
 #include "xstd/Assert.h"
+#include "xstd/gadgets.h"
 
-#include <cctype>
 #include <ostream>
 
 int64_t ThePrivObjsBeforeFreeze = 0;
@@ -34,13 +34,9 @@ const char *parseDecimal(const char *beg, const char *end, int32_t &v) {
     return p;
 }
 
-const char *skipChar(const char *beg, const char *end, const char c) {
-    return beg && beg < end && *beg == c ? beg + 1 : nullptr;
-}
-
 bool onlySpace(const char *beg, const char *end) {
     for (const char *p = beg; p < end; ++p) {
-        if (!std::isspace(static_cast<unsigned char>(*p)))
+        if (!isSpace(*p))
             return false;
     }
     return true;

@@ -38,6 +38,10 @@ const char *strnchr(const char *beg, const char c, const char *end) {
     return nullptr;
 }
 
+const char *skipChar(const char *beg, const char *end, const char c) {
+    return beg && beg < end && *beg == c ? beg + 1 : nullptr;
+}
+
 bool isSpace(const char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }

@@ -13,6 +13,8 @@ bool isSpace(char c);
 
 // the first c in [beg, end), or null
 const char *strnchr(const char *beg, char c, const char *end);
+// the position after c when [beg, end) starts with it; null then, or when beg is null
+const char *skipChar(const char *beg, const char *end, char c);
 // the start of the word after the first white space in [beg, end), or null
 const char *nextWord(const char *beg, const char *end);
 

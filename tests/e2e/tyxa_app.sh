@@ -137,7 +137,7 @@ start-up)
         '\| FDs: [0-9]+ out of [0-9]+ FDs can be used; safeguard limit: 100$' \
         '\| resource usage: $' \
         '\| group-id: [0-9a-f]{8}\.[0-9a-f]{8}:[0-9a-f]{8} pid: [0-9]+$' \
-        '\| current time: [0-9]+\.[0-9]{6}' \
+        '\| current time: [0-9]+\.[0-9]{6} or [A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{8} GMT$' \
         '\| fyi: WKX configuration stored \([0-9]+bytes\)$' \
         '\| fyi: current state \(1\) stored$' '\| starting 3 HTTP agents\.\.\.$' \
         '\| starting first \[1 / .*\] on 127\.0\.0\.1$' \
