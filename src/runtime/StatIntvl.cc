@@ -4,6 +4,8 @@
 #include "base/StatIntvlRec.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/Connection.h"
+#include "runtime/IcpMsg.h"
+#include "runtime/IcpXaction.h"
 #include "runtime/Xaction.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
@@ -92,6 +94,19 @@ void StatIntvl::noteXactEvent(BcastChannel *ch, const Xaction *x) {
     } else {
         Assert(false);
     }
+}
+
+void StatIntvl::noteIcpXactEvent(BcastChannel *ch, const IcpXaction *x) {
+    if (ch != TheIcpXactEndChannel)
+        return;
+    ProtoStat &icp = rec(x->logCat()).theIcp;
+    if (x->repOpcode() == IcpXaction::TheTimeoutOpcode) {
+        icp.theTimeouts = SaturatedSum(icp.theTimeouts, 1);
+        return;
+    }
+    HitRatioStat &replies = icp.theHitRatio;
+    (x->repOpcode() == IcpMsg::opHit ? replies.theHits : replies.theMisses)
+        .record(x->repTime(), x->repSize());
 }
 
 void StatIntvl::noteXactEnd(StatIntvlRec &r, const Xaction &x) {

@@ -30,6 +30,7 @@ public:
 
     void noteConnEvent(BcastChannel *ch, const Connection *c) override;
     void noteXactEvent(BcastChannel *ch, const Xaction *x) override;
+    void noteIcpXactEvent(BcastChannel *ch, const IcpXaction *x) override;
 
 protected:
     void noteXactEnd(StatIntvlRec &r, const Xaction &x);

@@ -5,6 +5,8 @@
 #include "runtime/Comment.h"
 #include "runtime/CommonOpts.h"
 #include "runtime/Connection.h"
+#include "runtime/IcpMsg.h"
+#include "runtime/IcpXaction.h"
 #include "runtime/PhaseCfg.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/StatsSampleMgr.h"
@@ -220,6 +222,17 @@ void StatPhase::noteXactEvent(BcastChannel *ch, const Xaction *x) {
     StatIntvl::noteXactEvent(ch, x);
     if (ch == TheXactEndChannel)
         noteXactEnd(rec(x->logCat()), *x);
+    checkpoint();
+}
+
+void StatPhase::noteIcpXactEvent(BcastChannel *ch, const IcpXaction *x) {
+    StatIntvl::noteIcpXactEvent(ch, x);
+    Assert(ch == TheIcpXactEndChannel);
+    if (x->repOpcode() != IcpXaction::TheTimeoutOpcode) {
+        HitMissHistStat &icp = rec(x->logCat()).theIcpHist;
+        (x->repOpcode() == IcpMsg::opHit ? icp.theHits : icp.theMisses)
+            .record(x->repTime(), x->repSize());
+    }
     checkpoint();
 }
 

@@ -54,6 +54,7 @@ public:
 
     void noteConnEvent(BcastChannel *ch, const Connection *c) override;
     void noteXactEvent(BcastChannel *ch, const Xaction *x) override;
+    void noteIcpXactEvent(BcastChannel *ch, const IcpXaction *x) override;
     void noteInfoEvent(BcastChannel *ch, InfoEvent ev) override;
 
     // the phase table row of the configuration report

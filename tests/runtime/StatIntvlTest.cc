@@ -1,9 +1,11 @@
 // Interval accounting: which parts of a record each connection and transaction event changes.
 #include "runtime/StatIntvl.h"
 
+#include "IcpTestUtil.h"
 #include "StatTestUtil.h"
 #include "base/StatIntvlRec.h"
 #include "runtime/Connection.h"
+#include "runtime/IcpMsg.h"
 
 #include <gtest/gtest.h>
 
@@ -179,4 +181,42 @@ TEST_F(StatIntvlTest, UsedCategoriesGetTheDurationAndAnEntryEach) {
 TEST(StatIntvlDeathTest, CategoriesAreChecked) {
     EXPECT_DEATH(StatIntvl::enableCat(lgcEnd), "0 <= cat && cat < lgcEnd");
     EXPECT_DEATH(StatIntvl::enableCat(-1), "0 <= cat && cat < lgcEnd");
+}
+
+TEST_F(StatIntvlTest, IcpRepliesByOpcodeAndTimeouts) {
+    const struct {
+        int32_t opcode;
+        int32_t size;
+        int hits, misses, timeouts;
+    } cases[] = {
+        {IcpMsg::opHit, 100, 1, 0, 0},
+        {IcpMsg::opMiss, 100, 0, 1, 0},
+        {IcpMsg::opMissNoFetch, 100, 0, 1, 0},
+        {IcpXaction::TheTimeoutOpcode, 100, 0, 0, 1},
+        // the size is left out when unknown, the time still counts
+        {IcpMsg::opHit, -1, 1, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.opcode);
+        clt() = StatIntvlRec();
+        FakeIcpXact x(c.opcode, c.size);
+        x.start();
+        clock.advance(Time(0, 7000));
+        x.finish(Error());
+        const HitRatioStat &replies = clt().theIcp.theHitRatio;
+        EXPECT_EQ(replies.theHits.rptm().count(), c.hits);
+        EXPECT_EQ(replies.theMisses.rptm().count(), c.misses);
+        EXPECT_EQ(replies.theHits.size().count() + replies.theMisses.size().count(),
+                  c.size >= 0 ? c.hits + c.misses : 0);
+        EXPECT_EQ(clt().theIcp.theTimeouts, c.timeouts);
+        if (c.hits) {
+            EXPECT_EQ(replies.theHits.rptm().max(), 7);
+        }
+        EXPECT_EQ(intvl.theRecs[lgcSrvSide].theIcp.theHitRatio.total().rptm().count(), 0);
+    }
+    clt() = StatIntvlRec();
+    FakeIcpXact x(IcpMsg::opHit);
+    Broadcast(TheIcpXactBegChannel, &x);
+    Broadcast(TheIcpXactErrChannel, &x);
+    EXPECT_EQ(clt().theIcp.theHitRatio.total().rptm().count(), 0) << "other ICP channels";
 }

@@ -2,10 +2,12 @@
 // the phase line, locks, synchronisation with peers and the run's end.
 #include "runtime/StatPhase.h"
 
+#include "IcpTestUtil.h"
 #include "StatTestUtil.h"
 #include "base/OLogTimeStamp.h"
 #include "runtime/Comment.h"
 #include "runtime/CommonOpts.h"
+#include "runtime/IcpMsg.h"
 #include "runtime/PhaseCfg.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/StatsSampleMgr.h"
@@ -350,4 +352,23 @@ TEST(StatPhaseDeathTest, RefusedConfigurations) {
         EXPECT_EXIT(ph.configure(c.cfg, nullptr), testing::ExitedWithCode(c.exitCode),
                     std::string("^") + c.message + "$");
     }
+}
+
+TEST_F(StatPhaseTest, IcpRepliesFillTheHitAndMissHistogramsButTimeoutsDoNot) {
+    add(CfgOf("icp", GoalOf(Time(100, 0))));
+    mgr.start();
+    const PhaseStatsRec &r = mgr.phase()->rec(lgcCltSide);
+    const int32_t opcodes[] = {IcpMsg::opHit, IcpMsg::opHit, IcpMsg::opMissNoFetch,
+                               IcpXaction::TheTimeoutOpcode};
+    for (const int32_t opcode : opcodes) {
+        FakeIcpXact x(opcode, 50);
+        x.start();
+        TestClock::advance(Time(0, 3000));
+        x.finish(Error());
+    }
+    EXPECT_EQ(r.theIcpHist.theHits.rptm().stats().count(), 2);
+    EXPECT_EQ(r.theIcpHist.theHits.size().stats().count(), 2);
+    EXPECT_EQ(r.theIcpHist.theMisses.rptm().stats().count(), 1);
+    EXPECT_EQ(r.theIcp.theTimeouts, 1) << "the interval accounting comes first";
+    EXPECT_EQ(r.theIcp.theHitRatio.theHits.rptm().count(), 2);
 }
