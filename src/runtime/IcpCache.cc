@@ -1,0 +1,3 @@
+#include "runtime/IcpCache.h"
+
+IcpCache::~IcpCache() = default;

@@ -1,0 +1,7 @@
+#include "runtime/IcpClientUser.h"
+
+#include "xstd/Assert.h"
+
+IcpClientUser::~IcpClientUser() {
+    Assert(theReserv < 0);
+}
