@@ -7,6 +7,7 @@
 #include "runtime/Connection.h"
 #include "runtime/ErrorMgr.h"
 #include "runtime/TyxaOLog.h"
+#include "runtime/oid2Url.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
 #include "xstd/saturated.h"
@@ -104,6 +105,8 @@ void Xaction::dumpBuf(const IOBuf &buf) const {
 void Xaction::dumpBytes(const char *bytes, const int32_t len) const {
     std::ostream &os = std::cout;
     os << TheClock.time() << '#';
+    if (theOid.name() > 0)
+        theOid.printFlags(oid2Url(theOid, os << " obj: ") << " flags: ");
     if (theId)
         os << " xact: " << theId;
     os << '\n';

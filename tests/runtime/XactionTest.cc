@@ -44,6 +44,7 @@ public:
         theHttpStatus = status;
     }
     void startedAt(const Time &t) { theStartTime = t; }
+    void named(const ObjId &oid) { theOid = oid; }
 
     bool theRetriable = false;
     Agent *theOwner = nullptr;
@@ -293,6 +294,27 @@ TEST_F(XactionTest, DumpShowsTheLeadingPrintableRunCutToTheDumpSize) {
         ASSERT_NE(mark, std::string::npos);
         EXPECT_EQ(out.substr(mark + 1), heading + c.dumped);
     }
+    x->finish();
+    agent.done(x);
+}
+
+TEST_F(XactionTest, DumpOfANamedObjectShowsItsUrlAndFlags) {
+    Connection conn;
+    FakeXact *const x = agent.launch(conn);
+    ObjId oid;
+    oid.world(UniqId(0x0c2f1a90, 0x5e3a0b71, 2));
+    oid.type(3);
+    oid.name(300);
+    oid.rpt(true);
+    x->named(oid);
+    testing::internal::CaptureStdout();
+    x->dumpBytes("", 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("# obj: http://-1/w0c2f1a90.5e3a0b71:00000002/t03/_0000012c flags: rpt,"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(std::string(" xact: ") + x->id().str().cstr() + "\n"), std::string::npos)
+        << out;
     x->finish();
     agent.done(x);
 }
