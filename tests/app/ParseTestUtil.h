@@ -9,13 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 inline void ParseCfg(const std::string &text) {
     WkxSemx::Reset();
-    const std::string fname = testing::TempDir() + "/cfg.wkx";
+    // named apart from the files of tests running beside it
+    const std::string fname = testing::TempDir() + std::to_string(::getpid()) + "-cfg.wkx";
     std::ofstream(fname) << text;
     {
         WkxPp pp(fname.c_str());

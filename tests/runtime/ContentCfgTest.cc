@@ -3,6 +3,7 @@
 
 #include "BodyTestUtil.h"
 #include "ContentTestUtil.h"
+#include "LoadTestUtil.h"
 #include "runtime/EmbedContMdl.h"
 #include "runtime/RndBodyIter.h"
 #include "xstd/ConstDistr.h"
@@ -20,11 +21,8 @@ namespace {
 
 ConstDistr TheSize(100);
 
-// a file in the test's temporary folder
 String TempFile(const char *name, const std::string &bytes) {
-    const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return String(path.c_str());
+    return String(WriteTestFile(name, bytes).c_str());
 }
 
 // a content database of one text entry of twenty a's

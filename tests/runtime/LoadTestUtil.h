@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,9 +24,10 @@ template <class Action> std::string ConsoleOf(Action action) {
     return texts;
 }
 
-// a file of the bytes in the test's temporary directory; gives its path
+// a file of the bytes in the test's temporary directory, named apart from the files of
+// tests running beside it; gives its path
 inline std::string WriteTestFile(const std::string &name, const std::string &bytes) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = testing::TempDir() + std::to_string(::getpid()) + "-" + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
