@@ -139,15 +139,20 @@ static void WriteLine(const char *line) {
     }
 }
 
+// Handlers keep errno: a failed write must not change what the interrupted call reported.
 static void ShutdownSignalHandler(const int s) {
+    const int savedErrno = errno;
     TheShutdownSignal = s;
     WriteLine(TheShutdownLine[s == SIGINT ? 0 : 1]);
+    errno = savedErrno;
 }
 
 static void DebugSignalHandler(int) {
+    const int savedErrno = errno;
     const int wanted = TheDebugWanted ? 0 : 1;
     WriteLine(TheDebugLine[wanted]);
     TheDebugWanted = wanted;
+    errno = savedErrno;
 }
 
 static void OutOfMemoryHandler() {
@@ -775,7 +780,8 @@ void TyxaApp::step() {
 }
 
 int TyxaApp::scan(const Time *limit) {
-    const int32_t c = theScanCount++;
+    const int32_t c = theScanCount;
+    theScanCount = c == INT32_MAX ? 0 : c + 1;
     int n = 0;
     if (c % TheOpts.prioritySched.value() == 0) {
         n = TheFileScanner->scan(0, limit);

@@ -17,7 +17,7 @@ const char *const TheMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char *const TheWeekdayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-// dates of this length or shorter are never read
+// dates shorter than this are never read
 constexpr int TheMinDateLen = 23;
 
 unsigned char byteAt(const char *text, const int i) {

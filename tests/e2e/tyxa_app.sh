@@ -12,7 +12,9 @@ log_entries=$(realpath "$2")
 prog_name=tyxa_app
 case_name=$3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bg_pid=
+# a run in the background never outlives the test
+trap '[ -n "$bg_pid" ] && kill -KILL "$bg_pid" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
 # two robots with three addresses, one of them not local, and a robot after them
@@ -70,20 +72,31 @@ log_complete() {
     [ "$(tail -1 entries)" = trailer ] || fail "$1 lacks its trailer"
 }
 
+# wait_bounded <pid>: its exit code in rc; a run still going after 20 s is a failure
+wait_bounded() {
+    for _ in $(seq 200); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$1" 2>/dev/null && fail "the run did not stop"
+    wait "$1"
+    rc=$?
+}
+
 # stop_with <signal> <number>: a run in the background that the signal ends in order
 stop_with() {
     cfg "$long_phase"
     (exec -a "$prog_name" "$prog" --config cfg.wkx --fake_hosts $local_hosts --log run.log \
         --sync_phases off >out 2>err) &
-    local pid=$!
+    bg_pid=$!
+    local pid=$bg_pid
     for _ in $(seq 100); do
         grep -q "current time: " out 2>/dev/null && break
         sleep 0.1
     done
     sleep 0.3
     kill -"$1" $pid
-    wait $pid
-    rc=$?
+    wait_bounded $pid
     expect_rc 0
     has err "^got shutdown signal \($2\)$"
     in_order out "noticed shutdown signal \($2\)" "shutdown reason: got shutdown signal$"
@@ -223,7 +236,8 @@ debug-signal)
     cfg "$long_phase"
     (exec -a "$prog_name" "$prog" --config cfg.wkx --fake_hosts $local_hosts \
         --sync_phases off >out 2>err) &
-    pid=$!
+    bg_pid=$!
+    pid=$bg_pid
     for _ in $(seq 100); do
         grep -q "current time: " out 2>/dev/null && break
         sleep 0.1
@@ -233,8 +247,7 @@ debug-signal)
         sleep 0.3
     done
     kill -INT $pid
-    wait $pid
-    rc=$?
+    wait_bounded $pid
     expect_rc 0
     in_order err '^got debug signal \(10\) detailed debugging enabled$' \
         '^got debug signal \(10\) reverting to configured debugging level$' \
