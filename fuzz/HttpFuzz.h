@@ -1,7 +1,9 @@
 // Feeds a message to a header parser the way a connection does: in reads that end where
-// the input chooses, from a buffer that holds only the bytes received (at most a full
-// I/O buffer). The input's first byte tells how many read ends follow, two bytes each;
-// the message is the rest. A second parse of the whole message in one read must agree.
+// the input chooses, from one buffer that holds just the message (at most a full I/O
+// buffer), so a read past the message's end is caught; the bytes after a partial read's
+// end are the message's own. The input's first byte tells how many read ends follow, two
+// bytes each; the message is the rest. A second parse of the whole message in one read
+// must agree.
 #ifndef TYXA_FUZZ_HTTPFUZZ_H
 #define TYXA_FUZZ_HTTPFUZZ_H
 
