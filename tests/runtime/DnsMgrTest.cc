@@ -3,6 +3,7 @@
 #include "runtime/DnsMgr.h"
 
 #include "DnsTestUtil.h"
+#include "ErrorLog.h"
 #include "runtime/Agent.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
@@ -30,17 +31,6 @@
 using namespace dnstest;
 
 namespace {
-
-class ErrorLog : public BcastRcver {
-public:
-    ErrorLog() {
-        theChannels.append(TheErrChannel);
-        startListen();
-    }
-    void noteErrEvent(BcastChannel *, const Error &e) override { errors.push_back(e); }
-
-    std::vector<Error> errors;
-};
 
 // a robot on loopback that keeps the answers it is told
 class FakeRobot : public Agent, public DnsUser {

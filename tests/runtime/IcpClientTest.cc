@@ -1,6 +1,7 @@
 // The ICP client: request numbers, and which replies reach which requester.
 #include "runtime/IcpClient.h"
 
+#include "ErrorLog.h"
 #include "IcpTestUtil.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
@@ -14,18 +15,6 @@
 #include <vector>
 
 namespace {
-
-class ErrorLog : public BcastRcver {
-public:
-    ErrorLog() {
-        theChannels.append(TheErrChannel);
-        startListen();
-    }
-    ~ErrorLog() override { stopListen(); }
-    void noteErrEvent(BcastChannel *, const Error &e) override { errors.push_back(e.no()); }
-
-    std::vector<int> errors;
-};
 
 // a requester of one object that counts its replies
 class FakeUser : public IcpClientUser {
@@ -79,24 +68,15 @@ TEST(IcpClientTest, RepliesReachOnlyTheRequesterOfTheirNumberObjectAndPeer) {
         const char *what;
         IcpMsg reply;
         int delivered;
-        std::vector<int> errors;
+        std::vector<Error> errors;
     } cases[] = {
-        {"negative number", Reply(-1, IcpOid(5)), 0, {errIcpReqNum.no()}},
-        {"number of the slot count",
-         Reply(IcpClient::TheSlotCount, IcpOid(5)),
-         0,
-         {errIcpReqNum.no()}},
+        {"negative number", Reply(-1, IcpOid(5)), 0, {errIcpReqNum}},
+        {"number of the slot count", Reply(IcpClient::TheSlotCount, IcpOid(5)), 0, {errIcpReqNum}},
         {"empty slot", Reply(2, IcpOid(5)), 0, {}},
-        {"another name", Reply(1, IcpOid(6)), 0, {errIcpBacklog.no()}},
-        {"another world", Reply(1, otherWorld), 0, {errIcpBacklog.no()}},
-        {"another host",
-         Reply(1, IcpOid(5), NetAddr("127.0.0.4", 3130)),
-         0,
-         {errForeignIcpRep.no()}},
-        {"another port",
-         Reply(1, IcpOid(5), NetAddr("127.0.0.3", 3131)),
-         0,
-         {errForeignIcpRep.no()}},
+        {"another name", Reply(1, IcpOid(6)), 0, {errIcpBacklog}},
+        {"another world", Reply(1, otherWorld), 0, {errIcpBacklog}},
+        {"another host", Reply(1, IcpOid(5), NetAddr("127.0.0.4", 3130)), 0, {errForeignIcpRep}},
+        {"another port", Reply(1, IcpOid(5), NetAddr("127.0.0.3", 3131)), 0, {errForeignIcpRep}},
         {"the object", Reply(1, IcpOid(5)), 1, {}},
         {"the object of another type id", Reply(1, otherType), 1, {}},
     };

@@ -1,6 +1,7 @@
 // ICP messages: the bytes sent, and what a received datagram gives or why it is dropped.
 #include "runtime/IcpMsg.h"
 
+#include "ErrorLog.h"
 #include "IcpTestUtil.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
@@ -13,19 +14,6 @@
 #include <vector>
 
 namespace {
-
-// the error kinds reported while it listens
-class ErrorLog : public BcastRcver {
-public:
-    ErrorLog() {
-        theChannels.append(TheErrChannel);
-        startListen();
-    }
-    ~ErrorLog() override { stopListen(); }
-    void noteErrEvent(BcastChannel *, const Error &e) override { errors.push_back(e.no()); }
-
-    std::vector<int> errors;
-};
 
 std::string Encoded(const IcpMsg &msg) {
     char buf[IcpMsg::TheBufSize];
@@ -69,7 +57,7 @@ TEST(IcpMsgTest, ReceivedDatagrams) {
         const char *what;
         std::string datagram;
         bool ok;
-        std::vector<int> errors;
+        std::vector<Error> errors;
     } cases[] = {
         {"query", IcpDatagram(IcpMsg::opQuery, 42, url), true, {}},
         {"hit", IcpDatagram(IcpMsg::opHit, 42, url), true, {}},
@@ -78,56 +66,53 @@ TEST(IcpMsgTest, ReceivedDatagrams) {
         {"URL up to the end, without a NUL", IcpDatagram(IcpMsg::opHit, 42, IcpUrl(7)), true, {}},
         {"bytes after the NUL", IcpDatagram(IcpMsg::opHit, 42, url + "junk"), true, {}},
         {"empty", "", false, {}},
-        {"one byte", "\x01", false, {errIcpMsgSize.no()}},
-        {"two bytes", std::string("\x01\x02", 2), false, {errIcpMsgSize.no()}},
+        {"one byte", "\x01", false, {errIcpMsgSize}},
+        {"two bytes", std::string("\x01\x02", 2), false, {errIcpMsgSize}},
         {"shorter than the header",
          IcpDatagram(IcpMsg::opHit, 42, url).substr(0, 19),
          false,
-         {errIcpMsgSize.no()}},
-        {"version 3", IcpDatagram(IcpMsg::opQuery, 42, url, 0, 3), false, {errIcpVersion.no()}},
-        {"version 1 before the size", "\x01\x01", false, {errIcpVersion.no()}},
+         {errIcpMsgSize}},
+        {"version 3", IcpDatagram(IcpMsg::opQuery, 42, url, 0, 3), false, {errIcpVersion}},
+        {"version 1 before the size", "\x01\x01", false, {errIcpVersion}},
         {"length one more than received",
          IcpDatagram(IcpMsg::opHit, 42, url, 1),
          false,
-         {errIcpMsgSize.no()}},
+         {errIcpMsgSize}},
         {"length one less than received",
          IcpDatagram(IcpMsg::opHit, 42, url, -1),
          false,
-         {errIcpMsgSize.no()}},
-        {"ICP_ERROR", IcpDatagram(IcpMsg::opErr, 42, url), false, {errIcpErrReply.no()}},
-        {"denied", IcpDatagram(IcpMsg::opDenied, 42, url), false, {errIcpOpcode.no()}},
-        {"opcode 0", IcpDatagram(0, 42, url), false, {errIcpOpcode.no()}},
-        {"opcode 255", IcpDatagram(255, 42, url), false, {errIcpOpcode.no()}},
-        {"reply of the header alone",
-         IcpDatagram(IcpMsg::opHit, 42, ""),
-         false,
-         {errIcpMsgSize.no()}},
+         {errIcpMsgSize}},
+        {"ICP_ERROR", IcpDatagram(IcpMsg::opErr, 42, url), false, {errIcpErrReply}},
+        {"denied", IcpDatagram(IcpMsg::opDenied, 42, url), false, {errIcpOpcode}},
+        {"opcode 0", IcpDatagram(0, 42, url), false, {errIcpOpcode}},
+        {"opcode 255", IcpDatagram(255, 42, url), false, {errIcpOpcode}},
+        {"reply of the header alone", IcpDatagram(IcpMsg::opHit, 42, ""), false, {errIcpMsgSize}},
         {"reply of an empty URL",
          IcpDatagram(IcpMsg::opHit, 42, std::string(1, '\0')),
          false,
-         {errForeignIcpRep.no()}},
+         {errForeignIcpRep}},
         {"foreign query",
          IcpDatagram(IcpMsg::opQuery, 42, "http://127.0.0.1:8080/index.html"),
          false,
-         {errForeignIcpReq.no()}},
+         {errForeignIcpReq}},
         {"foreign reply",
          IcpDatagram(IcpMsg::opMiss, 42, "http://127.0.0.1:8080/index.html"),
          false,
-         {errForeignIcpRep.no()}},
+         {errForeignIcpRep}},
         {"no host",
          IcpDatagram(IcpMsg::opQuery, 42, "/w5a000001.00000012:00000034/t01/_00000007"),
          false,
-         {errNoHostName.no()}},
+         {errNoHostName}},
         {"host not mapped",
          IcpDatagram(IcpMsg::opQuery, 42,
                      "http://127.0.0.9:8080/w5a000001.00000012:00000034/t01/_00000007"),
          false,
-         {errForeignHostName.no()}},
+         {errForeignHostName}},
         {"port not mapped",
          IcpDatagram(IcpMsg::opQuery, 42,
                      "http://127.0.0.1:8081/w5a000001.00000012:00000034/t01/_00000007"),
          false,
-         {errForeignHostName.no()}},
+         {errForeignHostName}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,7 +150,7 @@ TEST(IcpMsgTest, QueriesOfTwentyToTwentyFourBytesAreTooShort) {
         testing::internal::CaptureStdout();
         EXPECT_FALSE(msg.parse(d.data(), len));
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(log.errors, std::vector<int>{errIcpMsgSize.no()});
+        EXPECT_EQ(log.errors, std::vector<Error>{errIcpMsgSize});
     }
 }
 

@@ -2,6 +2,7 @@
 // one agent that is both responder and requester on one socket.
 #include "runtime/IcpServer.h"
 
+#include "ErrorLog.h"
 #include "IcpTestUtil.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
@@ -21,18 +22,6 @@
 #include <vector>
 
 namespace {
-
-class ErrorLog : public BcastRcver {
-public:
-    ErrorLog() {
-        theChannels.append(TheErrChannel);
-        startListen();
-    }
-    ~ErrorLog() override { stopListen(); }
-    void noteErrEvent(BcastChannel *, const Error &e) override { errors.push_back(e.no()); }
-
-    std::vector<int> errors;
-};
 
 // holds the objects of the names it was given
 class StubCache : public IcpCache {
@@ -135,7 +124,7 @@ TEST_F(IcpServerTest, ReadingStopsAtABadMessageAndGoesOnAtTheNextEvent) {
     ErrorLog log;
     testing::internal::CaptureStdout();
     server.noteReadReady(server.sock().fd());
-    EXPECT_EQ(log.errors, std::vector<int>{errIcpVersion.no()});
+    EXPECT_EQ(log.errors, std::vector<Error>{errIcpVersion});
     EXPECT_NE(received(), "");
     EXPECT_EQ(received(), "");
     server.noteReadReady(server.sock().fd());
@@ -156,7 +145,7 @@ TEST_F(IcpServerTest, ARequesterGetsNoQueriesAndAResponderNoReplies) {
         testing::internal::CaptureStdout();
         agent->noteReadReady(agent->sock().fd());
         const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(log.errors, std::vector<int>{errIcpUnexpMsg.no()});
+        EXPECT_EQ(log.errors, std::vector<Error>{errIcpUnexpMsg});
         EXPECT_NE(out.find("| ICP agent on 127.0.0.1:0 got opcode "), std::string::npos) << out;
         EXPECT_NE(out.find(" from 127.0.0.1:" + std::to_string(peer.lport()) + "\n"),
                   std::string::npos)
