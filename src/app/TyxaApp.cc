@@ -160,7 +160,7 @@ static void OutOfMemoryHandler() {
     std::clog << "ran out of memory" << std::endl;
     ShutdownReason("insufficient memory");
     FinalReport();
-    std::exit(-1);
+    exitOnCfgError();
 }
 
 static void ExitHook() {
@@ -373,7 +373,7 @@ void TyxaApp::createBinLog(TyxaOLog &log, const String &fname, SizeOpt &bufSize)
         std::cerr << ThePrgName
                   << ": binary log buffer size must be below 1GB; got: " << bufSize.value()
                   << " bytes for " << fname << std::endl;
-        std::exit(-1);
+        exitOnCfgError();
     }
     // Created and emptied without following a link; the stream then opens the same
     // file without creating or emptying anything, which the inode comparison proves.
@@ -393,7 +393,7 @@ void TyxaApp::createBinLog(TyxaOLog &log, const String &fname, SizeOpt &bufSize)
     if (!same) {
         std::cerr << ThePrgName << ": cannot create binary log; " << fname << ": " << Error::Last()
                   << std::endl;
-        std::exit(-1);
+        exitOnCfgError();
     }
     log.stream(fname, std::move(os));
     if (bufSize.value() > log.capacity())
@@ -468,13 +468,13 @@ void TyxaApp::configureHosts() {
         if (host.isDomainName()) {
             std::cerr << FileLoc(__FILE__, __LINE__)
                       << "server host address must be an IP, got: " << host << std::endl;
-            std::exit(-1);
+            exitOnCfgError();
         }
         int idx = -1;
         if (TheHostMap->find(host, idx)) {
             std::cerr << FileLoc(__FILE__, __LINE__) << "server address " << host
                       << " repeated twice!" << std::endl;
-            std::exit(-1);
+            exitOnCfgError();
         }
         Assert(selIdx < TheContentSels.size());
         HostCfg *cfg = TheHostMap->add(idx, host);
@@ -546,7 +546,7 @@ void TyxaApp::createAgents() {
         all.print(std::cerr, "") << '\n';
         std::cerr << "local addresses: ";
         printAddrs(std::cerr, theLclAddrs) << std::endl;
-        std::exit(-1);
+        exitOnCfgError();
     }
 }
 
@@ -625,7 +625,7 @@ void TyxaApp::makeAliases(std::ostream &reason) {
         std::cerr << ' ' << hostAddrs[k];
     std::cerr << '\n' << "local addresses: ";
     printAddrs(std::cerr, theLclAddrs) << std::endl;
-    std::exit(-1);
+    exitOnCfgError();
 }
 
 int TyxaApp::makeHostAliases(const int k, const int agentsPerHost,
@@ -654,7 +654,7 @@ int TyxaApp::makeHostAliases(const int k, const int agentsPerHost,
             ReportError();
             std::cerr << ifName << ": error: failed to create new alias (" << addr << "/" << bits
                       << ")" << std::endl;
-            std::exit(-1);
+            exitOnCfgError();
         }
         ++aliasCount;
     }
@@ -676,7 +676,7 @@ void TyxaApp::getLocalAddrs() {
         if (!FakeHostAddrs(TheOpts.fakeHosts, theLclAddrs, bad)) {
             std::cerr << ThePrgName << ": cannot convert fake host `" << bad
                       << "' to an IP address or range" << std::endl;
-            std::exit(-1);
+            exitOnCfgError();
         }
         return;
     }
@@ -685,7 +685,7 @@ void TyxaApp::getLocalAddrs() {
         std::cerr << ThePrgName
                   << ": cannot get a list of all available network interfaces: " << Error::Last()
                   << std::endl;
-        std::exit(-1);
+        exitOnCfgError();
     }
     for (int i = 0; i < addrs.count(); ++i)
         theLclAddrs.append(addrs[i].addrN());

@@ -57,7 +57,7 @@ void ProbeSrv::noteReadReady(const int fd) {
         if (err.no() == EAGAIN || err.no() == EWOULDBLOCK || survivable(err))
             return;
         std::cerr << "failed to accept a connection: " << err << std::endl;
-        std::exit(-1);
+        exitOnCfgError();
     }
     TheProbeStatMgr.linkStats(peer, theLclHost).noteConn();
     SetSockOpts(sock);

@@ -304,7 +304,7 @@ void TyxaProbe::step(const Time *limit) {
         return;
     if (result < 0 && errno != EINTR) {
         std::cerr << theProgName << ": fatal error: " << Error::Last() << std::endl;
-        std::exit(-1);
+        exitOnCfgError();
     }
     for (auto &srv : theSrvs)
         srv->resumeAccepting();
