@@ -11,15 +11,7 @@ prog_name=icp_driver
 case_name=$2
 work=$(mktemp -d)
 pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill -TERM "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_all TERM' EXIT
 
 skip() {
     if [ "${CI:-}" = true ]; then

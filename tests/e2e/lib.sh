@@ -2,6 +2,17 @@
 # prog (the program), prog_name (its name as run), case_name, work (a scratch
 # directory) and, for golden files, data (their directory).
 
+# stop_all <signal>: the signal to every process in pids, then waits for them and removes
+# the scratch directory; scripts that start peers trap it on EXIT
+stop_all() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill -"$1" "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+
 fail() {
     echo "FAIL [$case_name]: $*" >&2
     exit 1

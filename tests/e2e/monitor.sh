@@ -12,15 +12,7 @@ sender=$4
 case_name=$5
 work=$(mktemp -d)
 pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill -INT "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_all INT' EXIT
 mkdir "$work/run"
 cd "$work/run" || exit 1
 

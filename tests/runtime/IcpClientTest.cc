@@ -16,20 +16,6 @@
 
 namespace {
 
-// a requester of one object that counts its replies
-class FakeUser : public IcpClientUser {
-public:
-    explicit FakeUser(const ObjId &anOid) : theOid(anOid) {}
-    ~FakeUser() override { theReserv = -1; }
-
-    void take(IcpClient &client, const NetAddr &peer) { theReserv = client.addUser(this, peer); }
-    const ObjId &oid() const override { return theOid; }
-    void noteIcpReply(const IcpMsg &msg) override { replies.push_back(msg.theOpcode); }
-
-    ObjId theOid;
-    std::vector<int32_t> replies;
-};
-
 const NetAddr ThePeer("127.0.0.3", 3130);
 
 IcpMsg Reply(const int32_t reqNum, const ObjId &oid, const NetAddr &from = ThePeer) {

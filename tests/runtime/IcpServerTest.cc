@@ -32,18 +32,6 @@ public:
     std::set<int32_t> theNames;
 };
 
-class FakeUser : public IcpClientUser {
-public:
-    explicit FakeUser(const ObjId &anOid) : theOid(anOid) {}
-    ~FakeUser() override { theReserv = -1; }
-    void take(IcpClient &client, const NetAddr &peer) { theReserv = client.addUser(this, peer); }
-    const ObjId &oid() const override { return theOid; }
-    void noteIcpReply(const IcpMsg &msg) override { replies.push_back(msg.theOpcode); }
-
-    ObjId theOid;
-    std::vector<int32_t> replies;
-};
-
 class Agent : public IcpServer, public IcpClient {
 public:
     int logCat() const override { return lgcSrvSide; }

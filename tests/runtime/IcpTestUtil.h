@@ -5,6 +5,8 @@
 
 #include "base/ObjId.h"
 #include "runtime/AddrMap.h"
+#include "runtime/IcpClient.h"
+#include "runtime/IcpClientUser.h"
 #include "runtime/IcpMsg.h"
 #include "runtime/IcpXaction.h"
 #include "runtime/LogCat.h"
@@ -16,6 +18,21 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
+
+// a requester of one object that keeps the opcodes of its replies
+class FakeUser : public IcpClientUser {
+public:
+    explicit FakeUser(const ObjId &anOid) : theOid(anOid) {}
+    ~FakeUser() override { theReserv = -1; }
+
+    void take(IcpClient &client, const NetAddr &peer) { theReserv = client.addUser(this, peer); }
+    const ObjId &oid() const override { return theOid; }
+    void noteIcpReply(const IcpMsg &msg) override { replies.push_back(msg.theOpcode); }
+
+    ObjId theOid;
+    std::vector<int32_t> replies;
+};
 
 class FakeIcpXact : public IcpXaction {
 public:
