@@ -1,0 +1,5 @@
+#include "server/SrvOpts.h"
+
+SrvOpts TheSrvOpts;
+
+SrvOpts::SrvOpts() : ignUrls(this, "ign_urls <bool>", "generate content regardless of the URLs", false) {}

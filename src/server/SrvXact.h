@@ -1,0 +1,90 @@
+// One HTTP request on a server connection: reads and checks the request, then writes
+// a 200, 302 or 304 reply whose every property follows from the object identifier.
+#ifndef TYXA_SERVER_SRVXACT_H
+#define TYXA_SERVER_SRVXACT_H
+
+#include "base/ObjTimes.h"
+#include "runtime/ReqHttpHdr.h"
+#include "runtime/Xaction.h"
+#include "server/HdrSpaceBuf.h"
+#include "xstd/AlarmUser.h"
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+
+class BodyIter;
+class ContentCfg;
+class NetAddr;
+class RndDistr;
+class Server;
+
+class SrvXact : public Xaction, public AlarmUser {
+public:
+    // the largest body size a reply announces
+    static constexpr int32_t TheMaxBodySize = 2147483647 - 102400;
+
+    // If-Modified-Since at or after the last modification: both times set
+    static bool NotModified(const Time &ims, const Time &lmt);
+    // one trial of the distribution reseeded with seed, rounded up and capped
+    static int32_t BodySize(RndDistr &distr, int32_t seed);
+    // the request's identifier with the counter complemented, as the reply echoes it
+    static UniqId EchoXactId(const UniqId &reqId);
+
+    SrvXact();
+    ~SrvXact() override;
+
+    // serves the connection's request, after thinkTime when it is positive
+    void exec(Server *anOwner, Connection *aConn, const Time &thinkTime);
+
+    void noteReadReady(int fd) override;
+    void noteWriteReady(int fd) override;
+    void reset() override;
+    Agent *owner() override;
+    void store(OLog &log) const override;
+    void wakeUp(const Alarm &alarm) override;
+
+protected:
+    // the fields of a 200 reply after its status line; gives the body size
+    virtual int32_t make200Hdrs(std::ostream &os);
+    // the object's target from the request's X-Target; false when finished already
+    virtual bool setTarget(const NetAddr &addr);
+    virtual void finish(const Error &err = Error());
+
+    void start();
+    void parseHdr();
+    void noteHdrReady();
+    // the object for a health check or for any path under ign_urls
+    void fabricateOid();
+    bool findViserv();
+    bool checkUri();
+    void noteLocWorld();
+    void chooseCachable();
+
+    void makeRepHdr();
+    void makeCommonHdrs(std::ostream &os);
+    bool make302(std::ostream &os);
+    void make304(std::ostream &os);
+    void make200(std::ostream &os);
+    void putRemWorld(std::ostream &os);
+    bool redirTarget(ObjId &target) const;
+    int32_t bodySize() const;
+
+    Server *theOwner = nullptr;
+    ContentCfg *theContentCfg = nullptr;
+    std::unique_ptr<BodyIter> theBodyIter;
+    ReqHttpHdr theReqHdr;
+    ObjTimes theTimes;
+    int32_t theRepHdrSize = -1;
+    int32_t theProducedSize = 0;
+    int32_t theSeed = -1;
+
+    // the received path, kept while the header's bytes leave the read buffer
+    std::string thePath;
+
+    HdrSpaceBuf theHdrBuf;
+    std::ostream theHdrStream;
+};
+
+#endif
