@@ -1,0 +1,82 @@
+// What the robots of one Robot record share: origins, selectors, popularity model,
+// warm-up plan and the record's scalar settings.
+#ifndef TYXA_CLIENT_CLTCFG_H
+#define TYXA_CLIENT_CLTCFG_H
+
+#include "runtime/ServerScan.h"
+#include "xstd/Array.h"
+#include "xstd/NetAddr.h"
+#include "xstd/Ring.h"
+#include "xstd/Time.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class ObjId;
+class ObjWorld;
+class OidGenStat;
+class PopModel;
+class PubWorld;
+class RndDistr;
+class RndGen;
+class RobotSym;
+
+class CltCfg {
+public:
+    CltCfg();
+    CltCfg(const CltCfg &) = delete;
+    CltCfg &operator=(const CltCfg &) = delete;
+    ~CltCfg();
+
+    // Reads the record; an unusable one ends the program.
+    void configure(const RobotSym *aRobot);
+
+    // the warm-up plan's next viserv while it lasts, then one drawn by the origin selector
+    int32_t genViserv();
+    // makes the warm-up plan unless one was made or finished
+    void startWarmup();
+
+    // Fills the object's world and name: new or repeated, public or private.
+    // u1 < public_interest asks for a public object, u2 < recurFactor * recurrence
+    // for a repeat; stat (when set) counts the intent and the outcome.
+    void chooseObj(ObjId &oid, ObjWorld &priv, PubWorld &pub, double recurFactor, RndGen &gen,
+                   OidGenStat *stat) const;
+    // Sets the IMS or reload flag, or neither: a special kind is drawn when u < specReqFactor.
+    void chooseReqType(ObjId &oid, double specReqFactor, RndGen &gen) const;
+
+    // robots of this record may make public objects
+    bool wantsPublic() const { return thePublicInterest > 0; }
+    // robots of this record launch transactions by themselves
+    bool active() const;
+
+    const RobotSym *theRobot = nullptr;
+    Array<int32_t> theOrigins; // viservs, in configuration order
+    std::unique_ptr<RndDistr> theOriginSel;
+    std::unique_ptr<RndDistr> theReqTypeSel;
+    std::unique_ptr<PopModel> thePopModel;
+    Ring<NetAddr> theProxies; // the record offers no proxy list
+    std::unique_ptr<ServerScan> theWarmupPlan;
+    NetAddr thePeerHttp;
+    NetAddr thePeerIcp;
+    double thePublicInterest = -1.0;
+    double theRecurrence = -1.0;
+    double theEmbedRecur = -1.0;
+    Time theLaunchWin;
+    int32_t theWaitXactLmt = -1; // no limit
+    int32_t theIcpPort = -1;
+    bool theUniqueUrls = false;
+    bool didWarmup = false;
+
+private:
+    void configureOrigins();
+};
+
+// One configuration per robot record.
+class CltCfgs {
+public:
+    // the configuration of the record, made and configured on first use
+    static CltCfg *get(const RobotSym *aRobot);
+};
+
+#endif
