@@ -10,7 +10,6 @@
 #include "xstd/Time.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 
 class ObjId;
@@ -70,13 +69,6 @@ public:
 
 private:
     void configureOrigins();
-};
-
-// One configuration per robot record.
-class CltCfgs {
-public:
-    // the configuration of the record, made and configured on first use
-    static CltCfg *get(const RobotSym *aRobot);
 };
 
 #endif
