@@ -82,6 +82,8 @@ public:
     int32_t launchCount() const { return theLaunchCount; }
     int32_t launchesOwed() const { return theLaunchesOwed; }
     int32_t waitingCount() const { return theWaitingXacts.count(); }
+    // the ICP peer the robot asks first; unset when none (the program may lack an ICP client)
+    const NetAddr &icpPeer() const;
 
     // entry 0x1010d: the visible-server count and each public world's local slice
     static void logPubWorlds(OLog &log);
@@ -98,6 +100,9 @@ protected:
     void abandonXact(CltXact *x);
     // a launch written off by an earlier redirect or embedded-object launch
     bool writeOffLaunch();
+    // The end of x: its connection and x go back, then a retry or a waiting
+    // transaction runs. True when the retry took x's place.
+    bool endXact(CltXact *x);
 
     Array<ObjWorld> theWorlds; // private, by viserv
     std::unique_ptr<PrivCache> thePrivCache;

@@ -1,0 +1,27 @@
+// An open-loop robot: launches at intervals drawn from a distribution, scaled by the
+// phase's load factor.
+#ifndef TYXA_CLIENT_ASYNCCLT_H
+#define TYXA_CLIENT_ASYNCCLT_H
+
+#include "client/Client.h"
+
+class RndGen;
+
+class AsyncClt : public Client {
+public:
+    // The gap to the next launch at load factor lf > 0: a trial over lf when the factor
+    // stays constant, else a uniform gap with the same mean (u from gen).
+    static Time Gap(RndDistr &interArrival, double lf, bool lfChanges, RndGen &gen);
+
+    // the distribution is shared with the configuration
+    explicit AsyncClt(RndDistr *anInterArrival);
+
+    void configure(const AgentSymCfg &cfg, const NetAddr &addr) override;
+
+    // no alarm at load factor 0: the robot stops for good
+    void scheduleLaunch(const Time &t) override;
+    void dropXact(CltXact *x) override;
+    void wakeUp(const Alarm &alarm) override;
+};
+
+#endif
