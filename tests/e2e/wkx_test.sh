@@ -99,6 +99,24 @@ example)
     grep -E '^[A-Za-z0-9_]+ = ' "$work/out" | cut -d' ' -f1 | tr '\n' ' ' >"$work/names"
     same_text "$work/names" 'cntImage cntHtml B scheme S R R1 R2 phWarm phMeas '
     ;;
+simple-example)
+    # the server and robot pair that the program tests start
+    run "$examples/simple.wkx"
+    expect_rc 0
+    same_text "$work/err" ''
+    has '    size = const(8192.00);'
+    has '    cachable = 0.80;'
+    has '        with_lmt = 1.00;'
+    has '        expires = [now+const(3600.00):100.00%];'
+    has '    addresses = ['"'"'127.0.0.1:9090'"'"'];'
+    has '    origins = ['"'"'127.0.0.1:9090'"'"'];'
+    has '    addresses = ['"'"'127.0.0.1'"'"'];'
+    has '        pop_distr = popUnif();'
+    has '    public_interest = 0.50;'
+    has '        duration = 30.00sec;'
+    grep -E '^[A-Za-z0-9_]+ = ' "$work/out" | cut -d' ' -f1 | tr '\n' ' ' >"$work/names"
+    same_text "$work/names" 'cnt S R P '
+    ;;
 warning)
     printf 'int x = 1;\n{\n    int x = 2;\n}\n' >cfg.wkx
     run cfg.wkx
