@@ -1,0 +1,54 @@
+// The launch discipline a robot record asks for, and the record none can run.
+#include "client/robotDiscipline.h"
+
+#include "../app/ParseTestUtil.h"
+#include "wkx/AgentArrayHostsIter.h"
+#include "wkx/RobotSym.h"
+#include "wkx/recordMembers.h"
+#include "xstd/RndDistr.h"
+
+#include <string>
+
+namespace {
+
+// the first Robot of a configuration holding `members` and an address
+const RobotSym &RobotOf(const std::string &members) {
+    ParseCfg("Robot R = { kind = \"r\"; " + members + " addresses = ['127.0.0.1']; };\nuse(R);\n");
+    AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Robot");
+    return *symAs<RobotSym>(i.typedAgent(), "Robot");
+}
+
+} // namespace
+
+TEST(robotDisciplineTest, TimingChoosesTheDiscipline) {
+    struct Case {
+        const char *members;
+        RobotDiscipline discipline;
+        double mean; // of the inter-arrival distribution; 0 without one
+    };
+    const Case cases[] = {
+        {"", RobotDiscipline::sync, 0},
+        {"req_rate = 4/sec;", RobotDiscipline::async, 0.25},
+        {"req_inter_arrival = const(2sec);", RobotDiscipline::async, 2},
+        {"req_rate = 0/sec;", RobotDiscipline::passive, 0},
+        {"req_rate = 4/sec; xact_think = const(1sec);", RobotDiscipline::async, 0.25},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.members);
+        RndDistr *distr = nullptr;
+        EXPECT_EQ(ChooseDiscipline(RobotOf(c.members), distr), c.discipline);
+        if (!c.mean) {
+            EXPECT_FALSE(distr);
+            continue;
+        }
+        ASSERT_TRUE(distr);
+        EXPECT_DOUBLE_EQ(distr->mean(), c.mean);
+    }
+}
+
+TEST(robotDisciplineTest, ThinkTimeWithoutTimingIsRefused) {
+    const RobotSym &sym = RobotOf("xact_think = const(1sec);");
+    RndDistr *distr = nullptr;
+    EXPECT_EXIT(ChooseDiscipline(sym, distr), testing::ExitedWithCode(255),
+                "cfg.wkx:1: xact_think needs req_rate or req_inter_arrival \\(robot r\\)\n$");
+}
