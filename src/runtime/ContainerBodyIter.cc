@@ -4,42 +4,10 @@
 #include "runtime/IOBuf.h"
 #include "runtime/oid2Url.h"
 #include "xstd/Assert.h"
+#include "xstd/SpaceBuf.h"
 
 #include <algorithm>
 #include <ostream>
-#include <streambuf>
-
-namespace {
-
-// Writes into the buffer's free space, dropping what does not fit but counting it, so
-// that a tag is composed in place and its whole length is known.
-class SpaceBuf : public std::streambuf {
-public:
-    SpaceBuf(char *space, const int32_t size) { setp(space, space + size); }
-
-    // the bytes written or dropped
-    int64_t wanted() const { return (pptr() - pbase()) + theDropped; }
-
-protected:
-    int_type overflow(const int_type c) override {
-        if (!traits_type::eq_int_type(c, traits_type::eof()))
-            ++theDropped;
-        return traits_type::not_eof(c);
-    }
-
-    std::streamsize xsputn(const char *s, const std::streamsize n) override {
-        const std::streamsize size = std::min<std::streamsize>(n, epptr() - pptr());
-        std::copy(s, s + size, pptr());
-        pbump(static_cast<int>(size));
-        theDropped += n - size;
-        return n;
-    }
-
-private:
-    int64_t theDropped = 0;
-};
-
-} // namespace
 
 void ContainerBodyIter::model(const EmbedContMdl *aModel) {
     Assert(!theModel && aModel);
