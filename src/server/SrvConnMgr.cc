@@ -7,6 +7,7 @@
 #include "server/SrvConnOwner.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
+#include "xstd/FileScanner.h"
 
 #include <cerrno>
 
@@ -47,6 +48,7 @@ void SrvConnMgr::noteReadReady(const int fd) {
     Connection *const conn = TheConnIdx.at(fd);
     Assert(conn);
     conn->rd().stop();
+    TheFileScanner->clearTimeout(fd);
     const bool used = conn->useCnt() > 0;
     const int r = conn->read();
     if (r < 0) {
