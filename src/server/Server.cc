@@ -58,8 +58,8 @@ void Server::configure(const AgentSymCfg &cfg) {
     Agent::configure(&cfg, cfg.addr(), opt);
 
     if (theAddr.port() < 0) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << "no port specified for the server `"
-                  << theKind << "' running on " << theAddr << std::endl;
+        std::cerr << FileLoc(__FILE__, __LINE__) << "no port specified for the server `" << theKind
+                  << "' running on " << theAddr << std::endl;
         std::exit(-3);
     }
 
@@ -138,7 +138,8 @@ void Server::pauseAccepting() {
     sleepFor(TheFdPause);
 }
 
-void Server::wakeUp(const Alarm &) {
+void Server::wakeUp(const Alarm &alarm) {
+    AlarmUser::wakeUp(alarm);
     if (theSock.isOpen() && !theReserv)
         theReserv = TheFileScanner->setFD(theSock.fd(), FileScanner::dirRead, this);
 }

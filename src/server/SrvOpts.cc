@@ -2,4 +2,5 @@
 
 SrvOpts TheSrvOpts;
 
-SrvOpts::SrvOpts() : ignUrls(this, "ign_urls <bool>", "generate content regardless of the URLs", false) {}
+SrvOpts::SrvOpts()
+    : ignUrls(this, "ign_urls <bool>", "generate content regardless of the URLs", false) {}

@@ -155,8 +155,7 @@ void SrvXact::fabricateOid() {
     oid.foreign(false);
     if (theReqHdr.theHealthCheck && !TheHealthChecked) {
         TheHealthChecked = true;
-        Comment(6) << "fyi: first health check received from " << theConn->raddr() << ":"
-                   << endc;
+        Comment(6) << "fyi: first health check received from " << theConn->raddr() << ":" << endc;
         if (TheVerbLevel >= 6)
             dumpBytes(theConn->rdBuf().content(), theReqHdr.theHdrSize);
     }
@@ -248,8 +247,7 @@ bool SrvXact::checkUri() {
     if (!theOwner->cfg().servesType(theOid.type())) {
         if (TheErrorMgr.reportError(SrcLoc(), errMisdirRequest, theLogCat))
             Comment(1) << "host " << theOwner->addr()
-                       << " does not have content type implied by request URI: " << thePath
-                       << endc;
+                       << " does not have content type implied by request URI: " << thePath << endc;
         finish(errOther);
         return false;
     }
@@ -380,7 +378,9 @@ bool SrvXact::make302(std::ostream &os) {
     oid2Url(target, os);
     const int32_t urlLen = theHdrBuf.written() - urlBeg;
     const int32_t bodySize = HttpTextRedirBody.len() + urlLen;
-    os << "\r\n" << HttpTextContLenFld << bodySize << "\r\n" << "\r\n";
+    os << "\r\n"
+       << HttpTextContLenFld << bodySize << "\r\n"
+       << "\r\n";
     theRepHdrSize = theHdrBuf.written();
     os << HttpTextRedirBody;
     os.write(theHdrBuf.data() + urlBeg, urlLen);

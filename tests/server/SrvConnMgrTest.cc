@@ -6,11 +6,11 @@
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
 #include "runtime/ErrorCatalogue.h"
+#include "server/SrvConnOwner.h"
 #include "xstd/Clock.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/FileScanner.h"
 #include "xstd/SelectScanner.h"
-#include "server/SrvConnOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -157,10 +157,10 @@ TEST_F(SrvConnMgrTest, AcceptAtTheDescriptorLimitPauses) {
 TEST_F(SrvConnMgrTest, FirstBytes) {
     struct Row {
         const char *name;
-        bool used;    // carried a transaction before
-        bool sends;   // the client sends a byte
-        Error error;  // reported
-        bool ready;   // handed to the owner
+        bool used;   // carried a transaction before
+        bool sends;  // the client sends a byte
+        Error error; // reported
+        bool ready;  // handed to the owner
         int32_t closeKind;
     } rows[] = {
         {"fresh, bytes", false, true, Error(), true, -1},

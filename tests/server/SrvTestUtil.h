@@ -68,6 +68,8 @@ public:
         FileScanner::Install(std::make_unique<SelectScanner>());
         TheFileScanner->configure(1024);
         HostsApp().configureServerHosts();
+        // each set of servers brings its own farm
+        Server::TheXacts = nullptr;
         Server::SetXactFarm(&theXacts);
         for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i)
             theCfgs.push_back(std::make_unique<AgentSymCfg>(*i.typedAgent(), i.host()));
@@ -76,6 +78,11 @@ public:
             theServers.back()->configure(*cfg);
             theServers.back()->start();
         }
+    }
+
+    ~SrvEnv() {
+        theServers.clear();
+        Server::TheXacts = nullptr;
     }
 
     Server &server(const size_t i) { return *theServers.at(i); }

@@ -35,8 +35,9 @@ std::string CfgText() {
            "Server SB = { kind = \"sb\"; contents = [ cLm ]; rep_types = [ \"302 Found\" ];\n"
            "  pop_model = { pop_distr = popUnif(); };\n"
            "  addresses = [ '127.0.0.1:" +
-           std::to_string(PortB) + "' ]; };\n"
-                                   "use(SA, SB);\n";
+           std::to_string(PortB) +
+           "' ]; };\n"
+           "use(SA, SB);\n";
 }
 
 // the path of name n of type t in world 00000001.00000002:00000003
@@ -125,7 +126,8 @@ const char *const TheLmHdrs = "Cache-Control: public\r\n"
 std::string LmReply(const bool keep, const bool xact) {
     std::string text = std::string("HTTP/1.0 200 OK\r\n") + TheLmHdrs;
     text.replace(text.find("%CONN%"), 6, keep ? "Connection: keep-alive\r\n" : "");
-    text.replace(text.find("%XACT%"), 6, xact ? "X-Xact: {GID} 0000000a.0000000b:7ffffffd\r\n" : "");
+    text.replace(text.find("%XACT%"), 6,
+                 xact ? "X-Xact: {GID} 0000000a.0000000b:7ffffffd\r\n" : "");
     return Expected(text);
 }
 
@@ -142,8 +144,7 @@ TEST_F(SrvXactTest, GoldenReplies) {
         {"cachable with times, echo and keep-alive", Req(Path(1, 1), PortA, xact + keep),
          LmReply(true, true), 100, false},
         {"cachable with times", Req(Path(1, 3), PortA), LmReply(false, false), 100, true},
-        {"uncachable without times",
-         Req(Path(2, 1), PortA),
+        {"uncachable without times", Req(Path(2, 1), PortA),
          Expected("HTTP/1.0 200 OK\r\n"
                   "Cache-Control: private,no-cache\r\n"
                   "Pragma: no-cache\r\n"
@@ -160,8 +161,7 @@ TEST_F(SrvXactTest, GoldenReplies) {
          LmReply(false, false), 100, true},
         {"health check", "GET /health HTTP/1.0\r\n\r\n", LmReply(false, false), 100, true},
         {"health check with a foreign host",
-         "GET /health HTTP/1.0\r\nHost: foreign.test:80\r\n\r\n", LmReply(false, false), 100,
-         true},
+         "GET /health HTTP/1.0\r\nHost: foreign.test:80\r\n\r\n", LmReply(false, false), 100, true},
         {"HTTP/1.1 request of a caching proxy",
          "GET " + Path(2, 7) + " HTTP/1.1\r\nX-Target: 127.0.0.1:" + std::to_string(PortA) +
              "\r\nVia: 1.0 bench (squid/5.7)\r\nX-Forwarded-For: 127.0.0.1\r\n"
@@ -253,20 +253,19 @@ TEST_F(SrvXactTest, RequestChecks) {
     } rows[] = {
         {"path outside the URL space", Req("/index.html", PortA), errForeignReq, false},
         {"name zero", Req(Path(1, 0), PortA), errForeignReq, false},
-        {"not a GET", "POST " + Path(1, 1) + " HTTP/1.0\r\nHost: " + a + "\r\nX-Target: " + a +
-                          "\r\n\r\n",
+        {"not a GET",
+         "POST " + Path(1, 1) + " HTTP/1.0\r\nHost: " + a + "\r\nX-Target: " + a + "\r\n\r\n",
          errForeignReq, false},
-        {"no host", "GET " + Path(1, 1) + " HTTP/1.0\r\nX-Target: " + a + "\r\n\r\n",
-         errNoHostName, false},
+        {"no host", "GET " + Path(1, 1) + " HTTP/1.0\r\nX-Target: " + a + "\r\n\r\n", errNoHostName,
+         false},
         {"foreign host",
-         "GET " + Path(1, 1) + " HTTP/1.0\r\nHost: foreign.test:80\r\nX-Target: " + a +
-             "\r\n\r\n",
+         "GET " + Path(1, 1) + " HTTP/1.0\r\nHost: foreign.test:80\r\nX-Target: " + a + "\r\n\r\n",
          errForeignHostName, false},
         {"no target", "GET " + Path(1, 1) + " HTTP/1.0\r\nHost: " + a + "\r\n\r\n", errNoTarget,
          false},
         {"kind the server does not have", Req(Path(3, 1), PortA), errMisdirRequest, false},
-        {"path the object does not give",
-         Req("/w00000001.00000002:00000003/t01/_0000001", PortA), errMisdirRequest, false},
+        {"path the object does not give", Req("/w00000001.00000002:00000003/t01/_0000001", PortA),
+         errMisdirRequest, false},
         {"header without its end", "GET " + Path(1, 1) + " HTTP/1.0\r\nHost: " + a + "\r\n",
          errPrematureEoh, true},
         {"header beyond the buffer",
@@ -346,9 +345,8 @@ TEST(SrvXactRulesTest, NotModified) {
         {Time(101, 0), Time(100, 0), true},  // asked about a later time
         {Time(99, 0), Time(100, 0), false},  // one second earlier
         {Time(100, 5), Time(100, 6), false}, // microseconds count
-        {Time(100, 6), Time(100, 5), true},
-        {Time(), Time(100, 0), false}, // no If-Modified-Since
-        {Time(100, 0), Time(), false}, // no modification time
+        {Time(100, 6), Time(100, 5), true},  {Time(), Time(100, 0), false}, // no If-Modified-Since
+        {Time(100, 0), Time(), false},                                      // no modification time
         {Time(0, 0), Time(0, 0), true},
     };
     for (const Row &row : rows) {

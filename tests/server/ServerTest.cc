@@ -1,0 +1,46 @@
+// A server that cannot listen ends the program, each way with its own exit code.
+#include "server/Server.h"
+
+#include "SrvTestUtil.h"
+#include "server/SrvConnMgr.h"
+
+namespace {
+
+const char *const TheContent = "Content c = { kind = \"c\"; size = const(1KB); };\n";
+
+std::string OneServer(const std::string &addr) {
+    return std::string(TheContent) +
+           "Server S = { kind = \"np\"; contents = [ c ]; addresses = [ '" + addr +
+           "' ]; };\nuse(S);\n";
+}
+
+TEST(ServerTest, AddressWithoutAPort) {
+    EXPECT_EXIT(SrvEnv env(OneServer("127.0.0.1")), testing::ExitedWithCode(253),
+                "no port specified for the server `np' running on 127.0.0.1");
+}
+
+TEST(ServerTest, AddressInUse) {
+    Socket taken;
+    ASSERT_TRUE(taken.create());
+    ASSERT_TRUE(taken.bind(NetAddr("127.0.0.1", 0)));
+    ASSERT_TRUE(taken.listen());
+    const std::string addr = "127.0.0.1:" + std::to_string(taken.lport());
+    EXPECT_EXIT(SrvEnv env(OneServer(addr)), testing::ExitedWithCode(EADDRINUSE),
+                "Address already in use");
+}
+
+TEST(ServerTest, ListensAndCountsItsTransactions) {
+    const int port = FreePort();
+    SrvEnv env(OneServer("127.0.0.1:" + std::to_string(port)));
+    Server &server = env.server(0);
+    EXPECT_EQ(server.sock().lport(), port);
+    EXPECT_GE(server.hostIdx(), 0);
+    TestClient client(port);
+    client.send("GET /health HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(client.waitClosed());
+    EXPECT_EQ(client.got().rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
+    EXPECT_EQ(server.xactCount(), 1);
+    EXPECT_EQ(server.connMgr().connLevel(), 0);
+}
+
+} // namespace
