@@ -1,0 +1,59 @@
+// A robot's connections: reuses idle persistent ones by address, may take an idle one
+// to a substitute address, and keeps the busy ones under open_conn_lmt.
+#ifndef TYXA_CLIENT_CLTCONNMGR_H
+#define TYXA_CLIENT_CLTCONNMGR_H
+
+#include "runtime/ConnHash.h"
+#include "runtime/ConnMgr.h"
+#include "xstd/Queue.h"
+
+#include <cstdint>
+
+class NetAddr;
+class PortMgr;
+class RobotSym;
+
+class CltConnMgr : public ConnMgr {
+public:
+    CltConnMgr();
+    // closes every idle connection as ckIdleLocal
+    ~CltConnMgr() override;
+
+    // Reads pconn_use_lmt, open_conn_lmt and minimize_new_conn; sizes the idle hash
+    // for destCount addresses. minimize_new_conn without substitutes ends the program.
+    void configure(const SockOpt &opt, const RobotSym &robot, int destCount);
+    // the port manager that binds local ports; set once
+    void portMgr(PortMgr *aPortMgr);
+
+    // the minimize_new_conn probability (-1 unset) and open_conn_lmt (-1 none)
+    void minimizeNewConn(double p) { theMinimizeNewConn = p; }
+    void connLevelLimit(int32_t lmt) { theConnLvlLmt = lmt; }
+
+    // an idle or a new connection to addr, in use; null when connecting failed
+    Connection *open(const NetAddr &addr);
+    // open_conn_lmt is set and the busy connections reach it
+    bool atHardConnLimit() const;
+
+    int32_t idleCount() const { return theIdleQueue.count(); }
+
+    // the peer closed an idle connection or sent it unsolicited bytes
+    void noteReadReady(int fd) override;
+
+protected:
+    void parkIdle(Connection *conn) override;
+    void unparkIdle(Connection *conn) override;
+
+    // the idle connection to addr, or (with probability theMinimizeNewConn) to one
+    // of its substitutes; out of the idle structures
+    Connection *takeIdle(const NetAddr &addr);
+    Connection *takeIdleTo(const NetAddr &addr);
+    Connection *connectNew(const NetAddr &addr);
+
+    ConnHash theIdleConns;
+    Queue<Connection> theIdleQueue; // newest at the front
+    PortMgr *thePortMgr = nullptr;
+    double theMinimizeNewConn = -1.0;
+    int32_t theConnLvlLmt = -1;
+};
+
+#endif

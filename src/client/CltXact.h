@@ -1,0 +1,93 @@
+// A robot's HTTP transaction: composes the request in the connection's write buffer,
+// checks the reply against it, scans container bodies for embedded objects, follows
+// redirects and reports its end to the robot.
+#ifndef TYXA_CLIENT_CLTXACT_H
+#define TYXA_CLIENT_CLTXACT_H
+
+#include "runtime/RepHttpHdr.h"
+#include "runtime/Xaction.h"
+#include "xstd/NetAddr.h"
+
+#include <cstdint>
+#include <iosfwd>
+
+class Client;
+class DistrPoint;
+class PrivCache;
+class SrvRep;
+
+class CltXact : public Xaction {
+public:
+    // theState values of a robot's transaction
+    static constexpr State stWriting = stSpaceWaiting;
+
+    CltXact();
+    ~CltXact() override;
+
+    // binds to the robot, composes the request into the connection and starts writing
+    void exec(Client *anOwner, Connection *aConn);
+
+    void noteReadReady(int fd) override;
+    void noteWriteReady(int fd) override;
+    void reset() override;
+    // the transaction must be repeated on a fresh connection
+    bool retriable() const override { return isRetriable; }
+    Agent *owner() override;
+    using Xaction::state;
+    void store(OLog &log) const override;
+    virtual void distrPoint(DistrPoint *) {}
+    virtual void detach() {}
+    // the identifier expected back in the reply's X-Xact
+    virtual const UniqId &reqId() const { return theId; }
+    // reports to the robot; without an error a stale reply still fails
+    virtual void finish(const Error &err = Error());
+    // the request line and fields, all but the connection field and the empty line
+    virtual void makeReqHdrs(std::ostream &os);
+    // drops n bytes of the read buffer as consumed reply bytes
+    virtual void consume(int32_t n);
+    // a reply generated for this very request: learns its world, unlocks the phase sync
+    virtual void noteRepWorld();
+
+    void oid(const ObjId &anOid) { theOid = anOid; }
+    using Xaction::oid;
+    const NetAddr &connAddr() const { return theConnAddr; }
+    void connAddr(const NetAddr &addr) { theConnAddr = addr; }
+    // -1 the ICP peer was not asked, 0 it missed or timed out, 1 it hit
+    int32_t icpState() const { return theIcpState; }
+    void icpState(int32_t st) { theIcpState = st; }
+    const RepHttpHdr &rep() const { return theRep; }
+    int32_t recvSize() const { return theRecvSize; }
+    int32_t reqSize() const { return theReqSize; }
+
+protected:
+    // Writes the request into the free space of the write buffer; false, leaving the
+    // buffer empty, when it does not fit. proxied selects the absolute URL form.
+    bool composeReq(bool proxied, const PrivCache *cache);
+    // the reply header against the request: an error ends the transaction
+    Error checkRep();
+    // the reply's Date against this host's clock
+    void checkClocks() const;
+    // what the body scan lets consume() take of the read buffer
+    int32_t scanBody() const;
+    // the src attribute of a complete tag [beg, end]: its embedded object goes to the robot
+    void checkTag(const char *beg, const char *end);
+    // a URL's object bound to this transaction's viserv; false after a reported error
+    bool resolveUrl(const HttpUri &uri, ObjId &oid, const Error &badId) const;
+    void followRedirect();
+    // the whole reply consumed
+    void noteRepEnd();
+    // true when the state-2 bytes ended the transaction
+    bool handleHdr();
+    void handleBody();
+
+    Client *theOwner = nullptr;
+    SrvRep *theSrvRep = nullptr;
+    NetAddr theConnAddr;
+    RepHttpHdr theRep;
+    int32_t theRecvSize = 0;
+    int32_t theReqSize = -1;
+    int32_t theIcpState = -1;
+    bool isRetriable = false;
+};
+
+#endif
