@@ -9,8 +9,10 @@
 
 #include <cstdint>
 
+class FileLoc;
 class NetAddr;
 class PortMgr;
+class RndDistr;
 class RobotSym;
 
 class CltConnMgr : public ConnMgr {
@@ -22,12 +24,12 @@ public:
     // Reads pconn_use_lmt, open_conn_lmt and minimize_new_conn; sizes the idle hash
     // for destCount addresses. minimize_new_conn without substitutes ends the program.
     void configure(const SockOpt &opt, const RobotSym &robot, int destCount);
+    // the same from plain values: connLvlLmt -1 for none, minimizeNewConn -1 for unset;
+    // loc is where a bad combination is reported
+    void configure(const SockOpt &opt, RndDistr *pconnUseLmt, int32_t connLvlLmt,
+                   double minimizeNewConn, int destCount, const FileLoc &loc);
     // the port manager that binds local ports; set once
     void portMgr(PortMgr *aPortMgr);
-
-    // the minimize_new_conn probability (-1 unset) and open_conn_lmt (-1 none)
-    void minimizeNewConn(double p) { theMinimizeNewConn = p; }
-    void connLevelLimit(int32_t lmt) { theConnLvlLmt = lmt; }
 
     // an idle or a new connection to addr, in use; null when connecting failed
     Connection *open(const NetAddr &addr);
