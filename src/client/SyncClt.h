@@ -6,9 +6,6 @@
 
 class SyncClt : public Client {
 public:
-    // a think time is refused: nothing would wait for it
-    void configure(const AgentSymCfg &cfg, const NetAddr &addr) override;
-
     void noteXactDone(CltXact *x) override;
     void scheduleLaunch(const Time &t) override;
     void dropXact(CltXact *x) override;
