@@ -26,6 +26,8 @@ public:
     Obj *get();
     // keeps obj while the free list has room, else disposes of it
     void put(Obj *obj);
+    // adds new idle objects, up to n, while the free list has room
+    void stock(int n);
     // destroys every idle object
     void clear();
 
@@ -67,6 +69,11 @@ template <class Obj> void Farm<Obj>::put(Obj *obj) {
         dispose(obj);
     else
         theFreeList.append(obj);
+}
+
+template <class Obj> void Farm<Obj>::stock(const int n) {
+    for (int i = 0; i < n && theFreeList.count() < theFreeList.capacity(); ++i)
+        theFreeList.append(newObject());
 }
 
 template <class Obj> void Farm<Obj>::clear() {

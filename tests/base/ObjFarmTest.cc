@@ -115,6 +115,20 @@ TEST_F(ObjFarmTest, GetTakesTheLastReturnedFirst) {
     farm.put(b);
 }
 
+TEST_F(ObjFarmTest, StockMakesIdleObjectsOnlyUpToTheRoomLeft) {
+    farm.reserve(3);
+    Xact *out = farm.get();
+    farm.put(out);
+    farm.farm().stock(5);
+    EXPECT_EQ(farm.farm().idleCount(), 3);
+    EXPECT_EQ(log.made, 3);
+    EXPECT_EQ(farm.farm().outLevel(), 0);
+    // stocked objects are made ready when handed out, like returned ones
+    Xact *x = farm.get();
+    EXPECT_TRUE(x->ready);
+    farm.put(x);
+}
+
 TEST_F(ObjFarmTest, WithoutReserveNothingIsKept) {
     std::vector<Xact *> out{farm.get(), farm.get()};
     putAll(out);

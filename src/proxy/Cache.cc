@@ -1,0 +1,141 @@
+#include "proxy/Cache.h"
+
+#include "proxy/CacheEntryHash.h"
+#include "proxy/DistrPoint.h"
+#include "proxy/DistrPointReader.h"
+#include "runtime/Comment.h"
+#include "wkx/CacheSym.h"
+#include "xstd/Array.h"
+#include "xstd/Assert.h"
+
+#include <cmath>
+#include <ostream>
+
+// the most objects whose index buckets an int32 still counts
+static constexpr double TheMaxObjects = 1610612730;
+
+Cache::Cache() : theQueue(this) {}
+
+Cache::~Cache() {
+    while (CacheEntry *const e = theQueue.back()) {
+        Assert(purgeEntry(e));
+        if (!e->distrPoint())
+            releaseEntry(e);
+    }
+}
+
+void Cache::configure(const CacheSym &cfg) {
+    Assert(theCapacity == 0 && !theIndex);
+    cfg.capacity(theCapacity);
+    const double objects = std::floor(theCapacity.byted() / 10240);
+    const int32_t n = static_cast<int32_t>(std::fmax(0, std::fmin(objects, TheMaxObjects)));
+    Comment(5) << "pre-allocating cache structures for at least " << n << " objects" << endc;
+    TheEntryFarm.reserve(n);
+    TheEntryFarm.farm().stock(n);
+    theIndex = std::make_unique<CacheEntryHash>(n);
+}
+
+void Cache::client(CacheFetcher *const aClient) {
+    Assert(!theClient);
+    theClient = aClient;
+}
+
+BigSize Cache::space() const {
+    return theUsedSize < theCapacity ? theCapacity - theUsedSize : BigSize(0);
+}
+
+bool Cache::cached(const ObjId &oid) const {
+    return cachedEntry(oid) != nullptr;
+}
+
+CacheEntry *Cache::cachedEntry(const ObjId &oid) const {
+    CacheEntryHash::Loc loc = nullptr;
+    return theIndex && theIndex->find(oid, loc) ? *loc : nullptr;
+}
+
+bool Cache::store(CacheEntry *const e) {
+    Assert(e);
+    Assert(theIndex);
+    if (cachedEntry(e->id()))
+        return false;
+    const int32_t sz = e->objSize();
+    Assert(sz >= 0);
+    if (BigSize(sz) > theCapacity)
+        return false;
+    while (space() < BigSize(sz)) {
+        CacheEntry *const v = theQueue.back();
+        Assert(v);
+        Assert(purgeEntry(v));
+        // an entry still being distributed goes back when its point finishes
+        if (!v->distrPoint())
+            releaseEntry(v);
+    }
+    // evictions may have relinked the chain, so the position is searched afresh
+    theIndex->add(e);
+    theUsedSize += BigSize(sz);
+    Assert(e->isolated());
+    theQueue.enqueue(e);
+    return true;
+}
+
+bool Cache::purgeEntry(CacheEntry *const e) {
+    Assert(e);
+    Assert(theIndex);
+    CacheEntryHash::Loc loc = nullptr;
+    if (!theIndex->find(e->id(), loc))
+        return false;
+    Assert(*loc == e);
+    theIndex->del(loc);
+    const int32_t sz = e->objSize();
+    Assert(sz >= 0);
+    theUsedSize -= BigSize(sz);
+    theQueue.dequeue(e);
+    return true;
+}
+
+DistrPoint *Cache::addReader(const ObjId &oid, DistrPointReader *const r) {
+    Assert(r);
+    if (cachedEntry(oid)) {
+        DistrPoint *const dp = distrPoint(oid, false);
+        if (dp->reader())
+            return nullptr;
+        dp->addReader(r);
+        Assert(!dp->writer());
+        Assert(dp->readySize() >= 0);
+        return dp;
+    }
+    DistrPoint *const dp = distrPoint(oid, true);
+    dp->addReader(r);
+    dp->noteMiss();
+    return dp;
+}
+
+DistrPoint *Cache::addWriter(const ObjId &oid, DistrPointUser *const w) {
+    Assert(w);
+    DistrPoint *const dp = distrPoint(oid, true);
+    dp->addWriter(w);
+    return dp;
+}
+
+void Cache::releaseEntry(CacheEntry *const e) {
+    TheEntryFarm.put(e);
+}
+
+DistrPoint *Cache::distrPoint(const ObjId &oid, const bool create) {
+    CacheEntry *e = cachedEntry(oid);
+    if (!e && !create)
+        return nullptr;
+    if (!e) {
+        e = TheEntryFarm.get();
+        e->id(oid);
+    }
+    Assert(e);
+    DistrPoint *dp = e->distrPoint();
+    if (!dp) {
+        dp = e->distrPoint(this);
+        if (e->objSize() >= 0)
+            dp->noteReadySize(e->objSize());
+    }
+    Assert(dp);
+    return dp;
+}

@@ -1,0 +1,3 @@
+#include "runtime/CacheFetcher.h"
+
+CacheFetcher::~CacheFetcher() = default;
