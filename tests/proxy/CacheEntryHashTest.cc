@@ -22,7 +22,7 @@ TEST(CacheEntryHashTest, BucketCountsAreOddAndGrowByAThird) {
     }
 }
 
-// Seven buckets; every entry below sits in bucket 1 (names 1, 8, 15, 22 modulo 7).
+// Seven buckets: the names 1, 8, 15 and 22 share bucket 1.
 class CacheEntryHashChainTest : public ::testing::Test {
 protected:
     ~CacheEntryHashChainTest() override {
