@@ -256,4 +256,15 @@ TEST_F(DistrPointTest, AFetchedObjectStoredBeforeTheWriterLeavesStaysCached) {
     EXPECT_EQ(hit->readySize(), 40);
 }
 
+TEST_F(DistrPointTest, MisuseIsAnInternalError) {
+    stored(1, 10);
+    DistrPoint *const dp = readFrom(1, r1);
+    EXPECT_DEATH(dp->noteReadySize(9), "assertion failed: 'theReadySize <= readySize'");
+    EXPECT_DEATH(dp->addReader(&r2), "assertion failed: 'theEntry && !theReader'");
+    EXPECT_DEATH(dp->delReader(&r2), "assertion failed: 'r && r == theReader'");
+    EXPECT_DEATH(dp->repHdr(), "assertion failed: 'hasRepHdr\\(\\)'");
+    dp->storeRepHdr();
+    EXPECT_DEATH(dp->storeRepHdr(), "assertion failed: '!gotReply'");
+}
+
 } // namespace
