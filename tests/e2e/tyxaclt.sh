@@ -1,0 +1,262 @@
+#!/bin/bash
+# One end-to-end case of the client program, alone or against the server program on
+# loopback, directly or through a real squid:
+#   tyxaclt.sh <tyxaclt> <tyxasrv> <log_summary> <examples dir> <case>
+# The runs take the example configuration with a free port and, where said, a shorter
+# phase. A squid that cannot start exits 77 (skipped). Exit codes of -1 show as 255.
+set -u
+. "$(dirname "$0")/lib.sh"
+prog=$(realpath "$1")
+srv=$(realpath "$2")
+log_summary=$(realpath "$3")
+examples=$(realpath "$4")
+prog_name=tyxaclt
+case_name=$5
+work=$(mktemp -d)
+pids=()
+trap 'stop_all TERM' EXIT
+cd "$work" || exit 1
+
+skip() {
+    if [ "${CI:-}" = true ]; then
+        fail "$*; CI must provide it"
+    fi
+    echo "SKIP [$case_name]: $*" >&2
+    exit 77
+}
+
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# wait_listening <port>: polls until something accepts on the port; false after 15 s
+wait_listening() {
+    local tries=150
+    until (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+# example_cfg [duration] [extra statement]: cfg.wkx, the example on a free port (srv_port),
+# the phase lasting duration, the statement before the schedule
+example_cfg() {
+    srv_port=$(free_port)
+    sed -e "s/'127\.0\.0\.1:9090'/'127.0.0.1:$srv_port'/" \
+        -e "s/goal\.duration = 30sec/goal.duration = ${1:-30sec}/" \
+        -e "s/^schedule(P);/${2:-}\nschedule(P);/" "$examples/simple.wkx" >cfg.wkx
+    grep -q "127.0.0.1:$srv_port" cfg.wkx && grep -q "goal.duration = ${1:-30sec}" cfg.wkx ||
+        fail "the example no longer reads as this test expects: $(cat cfg.wkx)"
+}
+
+# start_server: the server program on the configuration, bounded in time; sets srv_pid
+start_server() {
+    (ulimit -n 4096 && exec timeout -s INT 300 "$srv" --config cfg.wkx --log srv.log \
+        --verb_lvl 2) >srv.out 2>srv.err &
+    srv_pid=$!
+    pids+=("$srv_pid")
+    wait_listening "$srv_port" || fail "tyxasrv does not start: $(cat srv.out srv.err)"
+}
+
+# stop_server: the server ends in order on SIGINT, its logs complete
+stop_server() {
+    kill -INT "$srv_pid"
+    wait "$srv_pid"
+    local src=$?
+    [ "$src" = 0 ] || fail "tyxasrv exit code $src: $(tail -n 20 srv.out srv.err)"
+}
+
+# client <args...>: one run of the client on cfg.wkx, bounded in time; sets rc
+client() {
+    (ulimit -n 4096 && exec timeout -s INT 150 bash -c 'exec -a "$0" "$@"' "$prog_name" \
+        "$prog" --config cfg.wkx "$@") >out 2>err
+    rc=$?
+}
+
+expect_rc() {
+    [ "$rc" = "$1" ] || fail "exit code $rc, expected $1; stdout: $(tail -n 30 out); stderr: $(cat err)"
+}
+
+has() {
+    local file=$1 re
+    shift
+    for re in "$@"; do
+        grep -Eq -- "$re" "$file" || fail "$file lacks /$re/:"$'\n'"$(cat "$file")"
+    done
+}
+
+lacks() {
+    local file=$1 re
+    shift
+    for re in "$@"; do
+        ! grep -Eq -- "$re" "$file" || fail "$file has /$re/:"$'\n'"$(grep -E -- "$re" "$file")"
+    done
+}
+
+# summary <log> <side>: the log's phase lines into <side>.sum; it must read to its trailer
+summary() {
+    "$log_summary" "$1" >"$2.sum" || fail "$1 does not read to its trailer: $(cat "$2.sum")"
+    [ "$(tail -1 "$2.sum")" = trailer ] || fail "$1 lacks its trailer"
+    grep -q "^$2 phase " "$2.sum" || fail "$1 has no $2 phase records: $(cat "$2.sum")"
+}
+
+# xactions <side>: the transactions of all its phases
+xactions() {
+    awk -v side="$1" '$1 == side && $2 == "phase" { n += $4 } END { print n + 0 }' "$1.sum"
+}
+
+# hit_percent <side> <phase>: the basic hit ratio of that phase
+hit_percent() {
+    awk -v side="$1" -v ph="$2:" '$1 == side && $3 == ph { print $8 }' "$1.sum"
+}
+
+# within <a> <b> <points> <what>: |a - b| <= points
+within() {
+    awk -v a="$1" -v b="$2" -v p="$3" 'BEGIN { d = a - b; exit !(d <= p && -d <= p) }' ||
+        fail "$4: $1 and $2 are more than $3 points apart"
+}
+
+# start_squid [refresh_pattern]: squid on a free port with its files in $work/squid; sets
+# squid_port; squid writes its access log in squid's own format
+start_squid() {
+    command -v squid >/dev/null || skip "squid is not installed (apt-get install squid)"
+    squid_port=$(free_port)
+    mkdir squid
+    # as root squid runs as its unprivileged user, which must reach and write its files
+    if [ "$(id -u)" = 0 ]; then
+        id proxy >/dev/null 2>&1 || skip "squid runs as root only with its user proxy"
+        chmod 0755 "$work"
+        chown proxy squid
+    fi
+    cat >squid/squid.conf <<CONF
+http_port 127.0.0.1:$squid_port
+http_access allow all
+cache_mem 16 MB
+maximum_object_size_in_memory 512 KB
+${1:+refresh_pattern $1}
+pid_filename $work/squid/squid.pid
+access_log stdio:$work/squid/access.log squid
+cache_log $work/squid/cache.log
+cache_store_log none
+coredump_dir $work/squid
+shutdown_lifetime 1 seconds
+visible_hostname bench
+dns_nameservers 127.0.0.1
+pinger_enable off
+CONF
+    timeout -s INT 300 squid -N -f "$work/squid/squid.conf" >squid.out 2>&1 &
+    squid_pid=$!
+    pids+=("$squid_pid")
+    wait_listening "$squid_port" ||
+        skip "squid does not start: $(tail -n 15 squid.out squid/cache.log 2>&1)"
+}
+
+# the console lines of a correct proxy's run: no check failed
+proxy_errors='false hit|hit on uncachable object|hit on reload request|foreign HTTP reply|stale object|unsupported HTTP status code'
+
+case "$case_name" in
+loopback)
+    example_cfg 10sec
+    start_server
+    client --log clt.log --verb_lvl 2
+    stop_server
+    expect_rc 0
+    has out "\| shutdown reason: all 1 phases met their goals$" "\| i-meas " "\| p-meas "
+    # xactions, replies/s, response time, hit percent, errors
+    awk '$2 == "p-meas" { if ($6 != "0.00" || $7 != 0) exit 1; seen = 1 } END { exit !seen }' \
+        out || fail "the phase line shows hits or errors: $(grep p-meas out)"
+    awk '$2 ~ /^i-/ && $6 != "0.00" && $6 != "-1.00" { exit 1 }' out ||
+        fail "an interval line shows hits: $(grep '| i-' out)"
+    summary clt.log client
+    summary srv.log server
+    clt_n=$(xactions client)
+    srv_n=$(xactions server)
+    [ "$clt_n" -gt 100 ] || fail "only $clt_n transactions: $(cat client.sum)"
+    [ "$clt_n" = "$srv_n" ] ||
+        fail "client counted $clt_n transactions, server $srv_n: $(cat client.sum server.sum)"
+    has out "got $clt_n xactions and 0 errors"
+    [ "$(hit_percent client meas)" = 0.00 ] || fail "direct hits: $(cat client.sum)"
+    ;;
+squid)
+    # recurrence 50% of objects 80% cachable
+    expected=40
+    example_cfg
+    start_server
+    start_squid
+    client --log clt.log --verb_lvl 2 --proxy "127.0.0.1:$squid_port" --ign_false_hits off
+    stop_server
+    expect_rc 0
+    has out "\| shutdown reason: all 1 phases met their goals$"
+    lacks out "$proxy_errors"
+    summary clt.log client
+    clt_n=$(xactions client)
+    [ "$clt_n" -gt 1000 ] || fail "only $clt_n transactions: $(cat client.sum)"
+    clt_hits=$(hit_percent client meas)
+    within "$clt_hits" "$expected" 5 "client hit ratio against recurrence x cachable share"
+    kill -TERM "$squid_pid"
+    wait "$squid_pid"
+    squid_hits=$(awk '{ n++ } $4 ~ /^TCP_(MEM_)?HIT\/|^TCP_REFRESH_UNMODIFIED\// { h++ }
+        END { printf "%.2f", n ? 100 * h / n : -1 }' squid/access.log)
+    within "$clt_hits" "$squid_hits" 5 "client hit ratio against squid's access log"
+    ;;
+squid-ignore-reload)
+    # a broken proxy: squid answers reloads from its cache
+    example_cfg 10sec 'R.req_types = ["Basic": 90%, "Reload": 10%];'
+    start_server
+    start_squid '. 60 100% 4320 ignore-reload'
+    client --log clt.log --proxy "127.0.0.1:$squid_port"
+    stop_server
+    has out "\| shutdown reason: all 1 phases met their goals$" "error: .*hit on reload request"
+    ;;
+peer-icp)
+    example_cfg 10sec "R.peer_icp = '127.0.0.1:3130';"
+    client
+    expect_rc 255
+    has err "cfg.wkx:[0-9]+: peer_icp is not supported by the client program \(robot R\)$"
+    lacks out "starting R"
+    ;;
+think-without-timing)
+    example_cfg 10sec 'R.req_rate = undef(); R.xact_think = const(1sec);'
+    client
+    expect_rc 255
+    has err "cfg.wkx:[0-9]+: xact_think needs req_rate or req_inter_arrival \(robot R\)$"
+    ;;
+two-freezers)
+    example_cfg 10sec 'working_set_length(1min); working_set_cap(10);'
+    client
+    expect_rc 253
+    [ "$(cat err)" = "tyxaclt: canot handle more than one WSS freezing conditions" ] ||
+        fail "stderr: $(cat err)"
+    lacks out "starting R"
+    ;;
+freeze-by-time | freeze-by-fill)
+    if [ "$case_name" = freeze-by-time ]; then
+        example_cfg 5sec 'working_set_length(2sec);'
+        goal='first 2.00sec of the test'
+    else
+        example_cfg 5sec 'working_set_cap(20);'
+        goal='first 20 fill objects of the test'
+    fi
+    start_server
+    client --verb_lvl 5
+    stop_server
+    expect_rc 0
+    has out "\| fyi: working set size goal: $goal$" "\| fyi: started freezing working set size$" \
+        "\| shutdown reason: all 1 phases met their goals$"
+    grep -n "" out | grep -E "starting 1 HTTP agents|working set size goal" | head -1 |
+        grep -q "working set size goal" || fail "the goal comes after the robots start: $(cat out)"
+    ;;
+options)
+    run --help
+    expect_rc 0
+    # the common group first, then the robots'
+    has out "verb_lvl" "icp_tout"
+    [ "$(grep -n verb_lvl out | head -1 | cut -d: -f1)" -lt \
+        "$(grep -n icp_tout out | head -1 | cut -d: -f1)" ] || fail "groups out of order: $(cat out)"
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+exit 0
