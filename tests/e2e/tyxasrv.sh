@@ -1,0 +1,325 @@
+#!/bin/bash
+# One end-to-end case of the server program with curl as its client:
+#   tyxasrv.sh <tyxasrv> <log reader> <examples> <case>
+# The server runs the example configuration simple.wkx on a free loopback port. The squid
+# case puts a real squid in front; a squid that cannot start exits 77 (skipped). Exit codes
+# of -1 show as 255.
+set -u
+. "$(dirname "$0")/lib.sh"
+prog=$(realpath "$1")
+log_entries=$(realpath "$2")
+examples=$(realpath "$3")
+prog_name=tyxasrv
+case_name=$4
+work=$(mktemp -d)
+pids=()
+trap 'stop_all TERM' EXIT
+cd "$work" || exit 1
+
+# world 1.1:2, content type 1 (the only one), the object name appended
+path_of() {
+    printf '/w00000001.00000001:00000002/t01/_%08x.txt' "$1"
+}
+
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# wait_for <seconds> <command...>: polls every 0.1 s until the command succeeds
+wait_for() {
+    local tries=$(($1 * 10))
+    shift
+    while ! "$@" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+# has <file> <regex>...: every regex matches a line of the file
+has() {
+    local file=$1
+    shift
+    for re in "$@"; do
+        grep -Eq -- "$re" "$file" || fail "$file lacks /$re/:"$'\n'"$(cat "$file")"
+    done
+}
+
+# app <args...>: a run that must end by itself, bounded in time; sets rc
+app() {
+    (exec timeout -s INT 30 bash -c 'exec -a "$0" "$@"' "$prog_name" "$prog" "$@") \
+        >"$work/out" 2>"$work/err"
+    rc=$?
+}
+
+expect_rc() {
+    [ "$rc" = "$1" ] || fail "exit code $rc, expected $1; stdout: $(cat out); stderr: $(cat err)"
+}
+
+# free_cfg: cfg.wkx, the example configuration with its server on a free port; sets port
+free_cfg() {
+    port=$(free_port)
+    sed "s/127\.0\.0\.1:9090/127.0.0.1:$port/" "$examples/simple.wkx" >cfg.wkx
+}
+
+# start_server [args...]: the example server on a free port, in the background, with its
+# console in out, its errors in err and its log in run.log; sets port, server and url
+start_server() {
+    free_cfg
+    : >out
+    (exec timeout -s INT 100 bash -c 'exec -a "$0" "$@"' "$prog_name" "$prog" --config cfg.wkx \
+        --log run.log --verb_lvl 2 "$@") >out 2>err &
+    server=$!
+    pids+=("$server")
+    wait_for 20 grep -q "| starting S .* on 127\.0\.0\.1:$port\$" out ||
+        fail "the server does not start: $(cat out err)"
+    url=http://127.0.0.1:$port
+}
+
+# stop_server: SIGINT, then the server's exit code in rc; a server still going after 20 s
+# is a failure
+stop_server() {
+    kill -INT "$server"
+    for _ in $(seq 200); do
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$server" 2>/dev/null && fail "the server did not stop"
+    wait "$server"
+    rc=$?
+}
+
+# fetch <name> [curl args...]: the reply's header in hdr (without carriage returns), its
+# body in body; curl's exit code in rc
+fetch() {
+    local name=$1
+    shift
+    curl -s --max-time 10 -D hdr.raw -o body -H "X-Target: 127.0.0.1:$port" "$@" \
+        "$url$(path_of "$name")"
+    rc=$?
+    tr -d '\r' <hdr.raw >hdr
+}
+
+# field <name>: the value of a header field of the last reply
+field() {
+    sed -n "s/^$1: //p" hdr
+}
+
+http_date='[A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2} GMT'
+
+# expect_200 <connection line wanted: yes|no>: the header fields of a 200 in their order
+expect_200() {
+    local names expected
+    [ "$(head -1 hdr)" = "HTTP/1.0 200 OK" ] || fail "status line: $(cat hdr)"
+    names=$(sed -n 's/^\([A-Za-z-]*\): .*/\1/p' hdr | tr '\n' ' ')
+    if [ "$(field Cache-Control)" = public ]; then
+        expected="Cache-Control Date "
+    else
+        [ "$(field Cache-Control)" = private,no-cache ] && [ "$(field Pragma)" = no-cache ] ||
+            fail "neither cachable nor uncachable: $(cat hdr)"
+        expected="Cache-Control Pragma Date "
+    fi
+    [ "$1" = yes ] && expected+="Connection "
+    expected+="Expires Last-Modified Content-Length Content-Type X-Target X-Phase-Sync-Pos "
+    [ "$names" = "$expected" ] || fail "fields '$names', expected '$expected'"
+    [ "$1" = no ] || [ "$(field Connection)" = keep-alive ] || fail "connection: $(cat hdr)"
+    for f in Date Expires Last-Modified; do
+        field "$f" | grep -Eqx "$http_date" || fail "$f is no HTTP date: $(cat hdr)"
+    done
+    [ "$(field Content-Length)" = 8192 ] || fail "length: $(cat hdr)"
+    [ "$(stat -c %s body)" = 8192 ] || fail "a body of $(stat -c %s body) bytes"
+    [ "$(field Content-Type)" = text/plain ] || fail "type: $(cat hdr)"
+    [ "$(field X-Target)" = "127.0.0.1:$port" ] || fail "target: $(cat hdr)"
+    [ "$(field X-Phase-Sync-Pos)" = -1 ] || fail "phase position: $(cat hdr)"
+}
+
+# find_cachable: fetches objects directly until one is cachable; sets cachable to its name
+find_cachable() {
+    for cachable in $(seq 1 40); do
+        fetch "$cachable" --http1.0
+        [ "$rc" = 0 ] || fail "curl exit code $rc for object $cachable"
+        [ "$(field Cache-Control)" = public ] && return
+    done
+    fail "no cachable object among the first 40"
+}
+
+# start_squid: squid in the foreground on a free loopback port, caching in memory,
+# everything it writes in $work/squid; sets squid_port
+start_squid() {
+    local skip_text=
+    command -v squid >/dev/null || skip_text="squid is not installed (apt-get install squid)"
+    if [ -z "$skip_text" ] && [ "$(id -u)" = 0 ] && ! id proxy >/dev/null 2>&1; then
+        skip_text="squid runs as root only with its user proxy"
+    fi
+    if [ -n "$skip_text" ]; then
+        [ "${CI:-}" = true ] && fail "$skip_text; CI must provide it"
+        echo "SKIP [$case_name]: $skip_text" >&2
+        exit 77
+    fi
+    squid_port=$(free_port)
+    mkdir squid
+    # as root squid runs as its unprivileged user, which must reach and write its logs
+    if [ "$(id -u)" = 0 ]; then
+        chmod 0755 "$work"
+        chown proxy squid
+    fi
+    cat >squid/squid.conf <<CONF
+http_port 127.0.0.1:$squid_port
+http_access allow all
+cache_mem 16 MB
+maximum_object_size_in_memory 512 KB
+dns_nameservers 127.0.0.1
+pinger_enable off
+pid_filename $work/squid/squid.pid
+access_log stdio:$work/squid/access.log squid
+cache_log $work/squid/cache.log
+cache_store_log none
+coredump_dir $work/squid
+shutdown_lifetime 1 seconds
+visible_hostname bench
+CONF
+    timeout -s INT 60 squid -N -f "$work/squid/squid.conf" >squid.out 2>&1 &
+    pids+=($!)
+    wait_for 15 grep -q "Accepting HTTP Socket connections at .*127.0.0.1:$squid_port" \
+        squid/cache.log || fail "squid does not start: $(tail -n 15 squid.out squid/cache.log)"
+}
+
+case $case_name in
+options)
+    # the servers' options are taken, the robots' refused
+    start_server --ign_urls off
+    stop_server
+    expect_rc 0
+    free_cfg
+    for opt in "--proxy 127.0.0.1:3128" "--ports 1000-2000"; do
+        # shellcheck disable=SC2086
+        app --config cfg.wkx $opt
+        expect_rc 255
+        has err "^$prog_name: unknown option: \`$opt'\$"
+    done
+    ;;
+not-local)
+    app --config "$examples/simple.wkx" --fake_hosts 127.0.0.5
+    expect_rc 255
+    has err "^$prog_name: no Server matches local interface addresses\$"
+    ;;
+idle-tout)
+    # the inactivity time-out stays at 300 s whatever the command line gives
+    start_server --idle_tout 1sec
+    has out $'^\tidle_tout: +5\\.00min$'
+    sleep 3
+    kill -0 "$server" 2>/dev/null || fail "the server stopped: $(cat out err)"
+    stop_server
+    expect_rc 0
+    has out '\| shutdown reason: got shutdown signal$'
+    grep -q "inactivity timeout" out && fail "stopped for inactivity: $(cat out)"
+    ;;
+reply)
+    start_server
+    # HTTP/1.0 without keep-alive: no Connection line, and the server closes
+    fetch 1 --http1.0
+    [ "$rc" = 0 ] || fail "curl exit code $rc"
+    expect_200 no
+    # a request's transaction identifier comes back with its counter complemented
+    fetch 1 --http1.0 -H "X-Xact: 0000000a.0000000b:0000000c 00000001.00000002:00000002"
+    field X-Xact | grep -Eqx '[0-9a-f]{8}\.[0-9a-f]{8}:[0-9a-f]{8} 00000001\.00000002:7ffffffd' ||
+        fail "transaction identifier: $(cat hdr)"
+    # the same object twice on one persistent connection, with the same body
+    cp body body1
+    curl -s --max-time 10 -H "X-Target: 127.0.0.1:$port" -w '%{num_connects}\n' \
+        -o body2 "$url$(path_of 1)" -o body3 "$url$(path_of 1)" >connects ||
+        fail "persistent fetches failed"
+    [ "$(tr '\n' ' ' <connects)" = "1 0 " ] || fail "connections opened: $(cat connects)"
+    cmp -s body1 body2 && cmp -s body1 body3 || fail "bodies of one object differ"
+    fetch 2 --http1.0 -H "Connection: keep-alive"
+    expect_200 yes
+    stop_server
+    expect_rc 0
+    grep -q 'error: ' out && fail "errors: $(cat out)"
+    ;;
+ims)
+    start_server
+    fetch 1 --http1.0
+    lmt=$(field Last-Modified)
+    lmt_secs=$(date -u -d "$lmt" +%s) || fail "Last-Modified '$lmt' does not read"
+    # an If-Modified-Since at the last-modification time or later gives a 304
+    for delta in 0 60; do
+        since=$(date -u -d "@$((lmt_secs + delta))" '+%a, %d %b %Y %H:%M:%S GMT')
+        fetch 1 --http1.0 -H "If-Modified-Since: $since"
+        [ "$rc" = 0 ] || fail "curl exit code $rc"
+        [ "$(head -1 hdr)" = "HTTP/1.0 304 Not Modified" ] || fail "since $since: $(cat hdr)"
+        names=$(sed -n 's/^\([A-Za-z-]*\): .*/\1/p' hdr | tr '\n' ' ')
+        [ "$names" = "Date Expires " ] || fail "304 fields: '$names'"
+        [ -s body ] && fail "a 304 with a body"
+    done
+    # one second before it, a 200
+    since=$(date -u -d "@$((lmt_secs - 1))" '+%a, %d %b %Y %H:%M:%S GMT')
+    fetch 1 --http1.0 -H "If-Modified-Since: $since"
+    expect_200 no
+    stop_server
+    expect_rc 0
+    ;;
+refused)
+    # each request is closed without a reply and counted as its error; in the table "self"
+    # stands for the server's address, and an empty host removes the Host field
+    start_server
+    while IFS='|' read -r name host target error; do
+        args=(-s --max-time 10 --http1.0 -o /dev/null -H "Host: ${host/self/127.0.0.1:$port}")
+        [ -n "$target" ] && args+=(-H "X-Target: ${target/self/127.0.0.1:$port}")
+        [ "$name" = foreign ] && request=/index.html || request=$(path_of "$name")
+        curl "${args[@]}" "$url$request"
+        rc=$?
+        [ "$rc" = 52 ] || fail "curl exit code $rc, expected 52, for /$error/"
+        wait_for 5 grep -Eq "error: [0-9]+/[0-9]+ $error\$" out || fail "no /$error/: $(cat out)"
+    done <<'CASES'
+foreign|self|self|foreign HTTP request
+1|foreign.test:80|self|foreign host name
+1||self|missing host name in the request
+1|self||missing target info in the request
+CASES
+    # a header cut short by the end of the connection
+    printf 'GET %s HTTP/1.0\r\nHost: 127.0.0.1\r\n' "$(path_of 1)" >/dev/tcp/127.0.0.1/"$port"
+    wait_for 5 grep -Eq 'error: [0-9]+/[0-9]+ premature end of msg header$' out ||
+        fail "no premature end error: $(cat out)"
+    stop_server
+    expect_rc 0
+    ;;
+sigint)
+    # an interrupt ends a serving run in order, with the whole log
+    start_server
+    fetch 1 --http1.0
+    expect_200 no
+    stop_server
+    expect_rc 0
+    has err '^got shutdown signal \(2\)$'
+    has out '\| got 1 xactions and 0 errors$' '\| shutdown reason: got shutdown signal$'
+    [ "$(stat -c %a run.log)" = 644 ] || fail "run.log has mode $(stat -c %a run.log)"
+    "$log_entries" run.log >entries || fail "run.log does not read to its trailer: $(cat entries)"
+    [ "$(tail -1 entries)" = trailer ] || fail "run.log lacks its trailer"
+    ;;
+squid)
+    # two fetches of one cachable object through squid: the second is squid's hit, and
+    # the server saw only the first
+    start_server
+    find_cachable
+    stop_server
+    start_squid
+    start_server
+    for _ in 1 2; do
+        fetch "$cachable" --proxy "http://127.0.0.1:$squid_port"
+        [ "$rc" = 0 ] || fail "curl exit code $rc through squid"
+        [ "$(stat -c %s body)" = 8192 ] || fail "a body of $(stat -c %s body) bytes through squid"
+    done
+    wait_for 5 test "$(wc -l <squid/access.log)" -ge 2 || fail "access.log: $(cat squid/access.log)"
+    awk '{ print $4 }' squid/access.log >results
+    sed -n 1p results | grep -q '^TCP_MISS/200$' || fail "first fetch: $(cat squid/access.log)"
+    sed -n 2p results | grep -Eq '^TCP_(MEM_)?HIT/200$' || fail "second fetch: $(cat squid/access.log)"
+    stop_server
+    expect_rc 0
+    has out '\| got 1 xactions and 0 errors$'
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+exit 0
