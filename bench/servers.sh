@@ -33,7 +33,8 @@ wait_listening() {
     done
 }
 
-# server_cfg <port>: writes $work/srv.wkx, one server on 127.0.0.1:<port>
+# server_cfg <port>: writes $work/srv.wkx, one server on 127.0.0.1:<port>; a connection
+# carries as many requests as nginx's below
 server_cfg() {
     cat >"$work/srv.wkx" <<CFG
 Content cnt = {
@@ -44,7 +45,8 @@ Content cnt = {
     obj_life_cycle = { birthday = const(0sec); length = const(1day); variance = 0%;
                        with_lmt = 100%; expires = [now + const(1hour)]; };
 };
-Server S = { kind = "S"; contents = [cnt]; addresses = ['127.0.0.1:$1']; };
+Server S = { kind = "S"; contents = [cnt]; pconn_use_lmt = const(1000000);
+    addresses = ['127.0.0.1:$1']; };
 Phase P = { name = "bench"; goal.duration = 1hour; };
 schedule(P);
 use(S);

@@ -14,6 +14,7 @@ public:
     std::ostream &report(std::ostream &os) const override;
 
     const Time &value() const { return theValue; }
+    void set(const Time &t) { theValue = t; }
 
 protected:
     Time theValue;

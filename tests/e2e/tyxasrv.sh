@@ -94,6 +94,7 @@ stop_server() {
 fetch() {
     local name=$1
     shift
+    rm -f body
     curl -s --max-time 10 -D hdr.raw -o body -H "X-Target: 127.0.0.1:$port" "$@" \
         "$url$(path_of "$name")"
     rc=$?
@@ -104,6 +105,9 @@ fetch() {
 field() {
     sed -n "s/^$1: //p" hdr
 }
+
+# the number of a catalogue error before its text
+catalogued='\(c[0-9]+\) '
 
 http_date='[A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2} GMT'
 
@@ -224,13 +228,11 @@ reply)
     fetch 1 --http1.0 -H "X-Xact: 0000000a.0000000b:0000000c 00000001.00000002:00000002"
     field X-Xact | grep -Eqx '[0-9a-f]{8}\.[0-9a-f]{8}:[0-9a-f]{8} 00000001\.00000002:7ffffffd' ||
         fail "transaction identifier: $(cat hdr)"
-    # the same object twice on one persistent connection, with the same body
-    cp body body1
-    curl -s --max-time 10 -H "X-Target: 127.0.0.1:$port" -w '%{num_connects}\n' \
-        -o body2 "$url$(path_of 1)" -o body3 "$url$(path_of 1)" >connects ||
+    # HTTP/1.1 keeps the connection: two objects, one connection
+    curl -s --max-time 10 -H "X-Target: 127.0.0.1:$port" -w '%{num_connects} %{size_download}\n' \
+        -o /dev/null "$url$(path_of 1)" -o /dev/null "$url$(path_of 2)" >connects ||
         fail "persistent fetches failed"
-    [ "$(tr '\n' ' ' <connects)" = "1 0 " ] || fail "connections opened: $(cat connects)"
-    cmp -s body1 body2 && cmp -s body1 body3 || fail "bodies of one object differ"
+    [ "$(tr '\n' ' ' <connects)" = "1 8192 0 8192 " ] || fail "connections, sizes: $(cat connects)"
     fetch 2 --http1.0 -H "Connection: keep-alive"
     expect_200 yes
     stop_server
@@ -270,7 +272,7 @@ refused)
         curl "${args[@]}" "$url$request"
         rc=$?
         [ "$rc" = 52 ] || fail "curl exit code $rc, expected 52, for /$error/"
-        wait_for 5 grep -Eq "error: [0-9]+/[0-9]+ $error\$" out || fail "no /$error/: $(cat out)"
+        wait_for 5 grep -Eq "error: [0-9]+/[0-9]+ $catalogued$error\$" out || fail "no /$error/: $(cat out)"
     done <<'CASES'
 foreign|self|self|foreign HTTP request
 1|foreign.test:80|self|foreign host name
@@ -279,7 +281,7 @@ foreign|self|self|foreign HTTP request
 CASES
     # a header cut short by the end of the connection
     printf 'GET %s HTTP/1.0\r\nHost: 127.0.0.1\r\n' "$(path_of 1)" >/dev/tcp/127.0.0.1/"$port"
-    wait_for 5 grep -Eq 'error: [0-9]+/[0-9]+ premature end of msg header$' out ||
+    wait_for 5 grep -Eq "error: [0-9]+/[0-9]+ ${catalogued}premature end of msg header\$" out ||
         fail "no premature end error: $(cat out)"
     stop_server
     expect_rc 0

@@ -109,6 +109,7 @@ simple-example)
     has '        with_lmt = 1.00;'
     has '        expires = [now+const(3600.00):100.00%];'
     has '    addresses = ['"'"'127.0.0.1:9090'"'"'];'
+    has '    pconn_use_lmt = const(100.00);'
     has '    origins = ['"'"'127.0.0.1:9090'"'"'];'
     has '    addresses = ['"'"'127.0.0.1'"'"'];'
     has '        pop_distr = popUnif();'
