@@ -20,14 +20,18 @@ need_commands util-linux taskset
 work=$(mktemp -d)
 trap 'stop_server; rm -rf "$work"' EXIT
 
-# ab_rate <port> [-k]: requests per second of one ab run; failures go to stderr
+# ab_rate <port> [-k]: requests per second of one ab run; failed requests, wrong lengths and,
+# with -k, requests on fresh connections go to stderr
 ab_rate() {
-    local port=$1
+    local port=$1 kept=0
     shift
+    [ "${1:-}" = -k ] && kept=$requests
     taskset -c "$ab_cpus" ab -q -n "$requests" -c "$concurrency" "$@" \
         -H "X-Target: 127.0.0.1:$port" "http://127.0.0.1:$port$object_path" >"$work/ab.out" 2>&1
-    awk '/^Failed requests:/ && $3 != 0 { bad = $0 } /^Non-2xx responses:/ { bad = $0 }
-         /^Document Length:/ && $3 != '"$size"' { bad = $0 }
+    awk -v size="$size" -v kept="$kept" '
+         /^Failed requests:/ && $3 != 0 { bad = $0 } /^Non-2xx responses:/ { bad = $0 }
+         /^Document Length:/ && $3 != size { bad = $0 }
+         /^Keep-Alive requests:/ && $3 < kept - '"$concurrency"' { bad = $0 }
          /^Requests per second:/ { rate = $4 }
          END { if (bad != "" || rate == "") { print "ab: " (bad != "" ? bad : "no rate") > "/dev/stderr" }
                print (rate == "" ? 0 : rate) }' "$work/ab.out"
@@ -58,6 +62,6 @@ for round in $(seq "$rounds"); do
         t=$(one_server tyxasrv "${flag[@]}")
         n=$(one_server nginx "${flag[@]}")
         awk -v r="$round" -v m="$mode" -v t="$t" -v n="$n" 'BEGIN {
-            printf "%-6s %-11s %12.0f %12.0f %8.2f\n", r, m, t, n, n > 0 ? t / n : 0 }'
+            printf "%-6s %-11s %12.0f %12.0f %8.2f\n", r, m, t, n, (n > 0 ? t / n : 0) }'
     done
 done
