@@ -30,8 +30,7 @@ void CltConnMgr::configure(const SockOpt &opt, const RobotSym &robot, const int 
 }
 
 void CltConnMgr::configure(const SockOpt &opt, RndDistr *pconnUseLmt, const int32_t connLvlLmt,
-                           const double minimizeNewConn, const int destCount,
-                           const FileLoc &loc) {
+                           const double minimizeNewConn, const int destCount, const FileLoc &loc) {
     ConnMgr::configure(opt, pconnUseLmt);
     theConnLvlLmt = connLvlLmt;
     theMinimizeNewConn = minimizeNewConn;

@@ -61,26 +61,34 @@ public:
 
 protected:
     // Writes the request into the free space of the write buffer; false, leaving the
-    // buffer empty, when it does not fit. proxied selects the absolute URL form.
-    bool composeReq(bool proxied, const PrivCache *cache);
+    // buffer empty, when it does not fit.
+    bool composeReq();
+    // true when the reply header arrived or the transaction ended
+    bool handleHdr();
+    void handleBody();
     // the reply header against the request: an error ends the transaction
     Error checkRep();
     // the reply's Date against this host's clock
     void checkClocks() const;
-    // what the body scan lets consume() take of the read buffer
-    int32_t scanBody() const;
-    // the src attribute of a complete tag [beg, end]: its embedded object goes to the robot
+    // how much of the read buffer the body scan lets consume() take
+    int32_t scanBody();
+    // an unfinished tag at tagOff of the avail bytes: what may be taken around it
+    int32_t keepOpenTag(int32_t tagOff, int32_t avail);
+    // the src attribute of the complete tag [beg, end): its embedded object goes to the robot
     void checkTag(const char *beg, const char *end);
-    // a URL's object bound to this transaction's viserv; false after a reported error
-    bool resolveUrl(const HttpUri &uri, ObjId &oid, const Error &badId) const;
+    // the object a src URL [beg, end) names, bound to a viserv
+    Error embedOid(const char *beg, const char *end, ObjId &oid) const;
+    // the viserv of the URL's host, which must be this transaction's
+    Error bindViserv(const HttpUri &uri, ObjId &oid) const;
     void followRedirect();
     // the whole reply consumed
     void noteRepEnd();
-    // true when the state-2 bytes ended the transaction
-    bool handleHdr();
-    void handleBody();
+    // the reply expired before it was generated
+    bool staleRep() const;
 
     Client *theOwner = nullptr;
+    bool isProxied = false;            // the owner sends through a proxy
+    PrivCache *thePrivCache = nullptr; // the owner's, when it has one
     SrvRep *theSrvRep = nullptr;
     NetAddr theConnAddr;
     RepHttpHdr theRep;

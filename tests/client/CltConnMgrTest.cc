@@ -20,8 +20,8 @@
 
 #include <functional>
 #include <map>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -1,0 +1,75 @@
+#include "client/IcpCltXact.h"
+
+#include "client/Client.h"
+#include "client/CltXact.h"
+#include "runtime/ErrorCatalogue.h"
+#include "runtime/ErrorMgr.h"
+#include "runtime/IcpClient.h"
+#include "runtime/IcpMsg.h"
+#include "runtime/LogCat.h"
+#include "xstd/Assert.h"
+
+#include <iostream>
+
+Time IcpCltXact::TheIcpTimeout;
+
+IcpCltXact::IcpCltXact() = default;
+
+IcpCltXact::~IcpCltXact() = default;
+
+void IcpCltXact::start(Client *anOwner, CltXact *x, const NetAddr &aPeer) {
+    Assert(anOwner && x);
+    theOwner = anOwner;
+    theXact = x;
+    theOid = x->oid();
+    thePeer = aPeer;
+    theLogCat = lgcCltSide;
+    IcpClient *const client = theOwner->icpClient();
+    Assert(client);
+    IcpXaction::start();
+    theReserv = client->addUser(this, thePeer);
+
+    IcpMsg msg;
+    msg.theAddr = thePeer;
+    msg.theOid = theOid;
+    msg.theReqNum = theReserv;
+    msg.theOpcode = IcpMsg::opQuery;
+    msg.theLogCat = theLogCat;
+    if (!msg.sendTo(client->sock())) {
+        finish(Error::Last());
+        return;
+    }
+    if (TheIcpTimeout.known())
+        sleepFor(TheIcpTimeout);
+}
+
+void IcpCltXact::wakeUp(const Alarm &) {
+    std::cerr << SrcLoc() << "ICP query to " << thePeer << " timedout after " << TheIcpTimeout
+              << std::endl;
+    theRepOpcode = TheTimeoutOpcode;
+    finish(Error());
+}
+
+void IcpCltXact::noteIcpReply(const IcpMsg &msg) {
+    theRepOpcode = msg.theOpcode;
+    theRepSize = msg.theSize;
+    const bool known = msg.theOpcode == IcpMsg::opHit || msg.theOpcode == IcpMsg::opMiss ||
+                       msg.theOpcode == IcpMsg::opMissNoFetch;
+    finish(known ? Error() : errIcpOpcode);
+}
+
+void IcpCltXact::finish(const Error &err) {
+    IcpXaction::finish(err);
+    if (IcpClient *const client = theOwner->icpClient())
+        client->delUser(this);
+    cancelAlarms();
+    theOwner->noteIcpDone(this);
+}
+
+void IcpCltXact::reset() {
+    Assert(!pendAlarmCount());
+    IcpXaction::reset();
+    theOwner = nullptr;
+    theXact = nullptr;
+    theReserv = -1;
+}
