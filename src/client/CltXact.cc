@@ -182,17 +182,17 @@ bool CltXact::handleHdr() {
 
 void CltXact::handleBody() {
     consume(scanBody());
-    if (theState == stDone)
-        return; // a tag that cannot complete ended the reply
     theConn->rdBuf().pack();
     if (theRecvSize == theRepSize) {
         noteRepEnd();
         return;
     }
-    if (!theConn->atEof())
-        return;
-    const int32_t held = theConn->rdBuf().contSize();
-    finish(held >= theRepSize - theRecvSize ? errOpenTag : errPrematureEof);
+    // the held bytes reach the reply's end, so no read can complete their tag
+    const bool tagCannotClose = theConn->rdBuf().contSize() >= theRepSize - theRecvSize;
+    if (tagCannotClose)
+        finish(errOpenTag);
+    else if (theConn->atEof())
+        finish(errPrematureEof);
 }
 
 void CltXact::noteRepEnd() {
@@ -322,16 +322,9 @@ int32_t CltXact::scanBody() {
     return avail;
 }
 
-int32_t CltXact::keepOpenTag(const int32_t tagOff, const int32_t avail) {
-    const IOBuf &buf = theConn->rdBuf();
-    const bool replyEnds = avail == theRepSize - theRecvSize;
-    // more bytes cannot complete the tag: the reply ends here, or the tag fills the buffer
-    if (replyEnds) {
-        consume(tagOff);
-        finish(errOpenTag);
-        return 0;
-    }
-    if (tagOff == 0 && buf.full())
+int32_t CltXact::keepOpenTag(const int32_t tagOff, const int32_t avail) const {
+    // a tag that fills the whole buffer can never close there: it is taken unscanned
+    if (tagOff == 0 && theConn->rdBuf().full())
         return avail;
     return tagOff;
 }

@@ -73,7 +73,7 @@ protected:
     // how much of the read buffer the body scan lets consume() take
     int32_t scanBody();
     // an unfinished tag at tagOff of the avail bytes: what may be taken around it
-    int32_t keepOpenTag(int32_t tagOff, int32_t avail);
+    int32_t keepOpenTag(int32_t tagOff, int32_t avail) const;
     // the src attribute of the complete tag [beg, end): its embedded object goes to the robot
     void checkTag(const char *beg, const char *end);
     // the object a src URL [beg, end) names, bound to a viserv
