@@ -1,0 +1,62 @@
+#include "client/AsyncClt.h"
+
+#include "runtime/ErrorMgr.h"
+#include "runtime/LogCat.h"
+#include "runtime/StatPhaseMgr.h"
+#include "xstd/Assert.h"
+#include "xstd/Clock.h"
+#include "xstd/Rnd.h"
+#include "xstd/RndDistr.h"
+
+namespace {
+
+// process-wide, made after the application set the default seed
+RndGen &gapGen() {
+    static RndGen gen(RndGen::TheDefSeed);
+    return gen;
+}
+
+} // namespace
+
+Time AsyncClt::Gap(RndDistr &interArrival, const double lf, const bool lfChanges, RndGen &gen) {
+    Assert(lf > 0);
+    if (!lfChanges)
+        return Time::Secd(interArrival.trial() / lf);
+    return Time::Secd(gen.unitTrial() * 2 * interArrival.mean() / lf);
+}
+
+AsyncClt::AsyncClt(RndDistr *anInterArrival) {
+    theThinkDistr = anInterArrival;
+}
+
+void AsyncClt::configure(const AgentSymCfg &cfg, const NetAddr &addr) {
+    Assert(theThinkDistr);
+    Client::configure(cfg, addr);
+}
+
+void AsyncClt::scheduleLaunch(const Time &t) {
+    Assert(!thePendAlarmCnt);
+    Assert(theThinkDistr);
+    double lf = 1.0;
+    bool lfChanges = false;
+    if (const StatPhase *phase = TheStatPhaseMgr.phase()) {
+        lf = phase->loadFactor().current(t, theLaunchCount);
+        lfChanges = phase->loadFactor().rate() != 0;
+    }
+    Assert(lf >= 0);
+    if (lf == 0)
+        return;
+    sleepTill(t + Gap(*theThinkDistr, lf, lfChanges, gapGen()));
+}
+
+void AsyncClt::dropXact(CltXact *x) {
+    abandonXact(x);
+    if (!thePendAlarmCnt && !theCcXactLvl)
+        TheErrorMgr.reportError(SrcLoc(), Error::Last(), lgcCltSide);
+}
+
+void AsyncClt::wakeUp(const Alarm &) {
+    scheduleLaunch(TheClock.time());
+    if (!writeOffLaunch())
+        launch(genOid());
+}

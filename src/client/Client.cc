@@ -1,0 +1,464 @@
+#include "client/Client.h"
+
+#include "app/AgentSymCfg.h"
+#include "base/ObjId.h"
+#include "base/PhaseStatsRec.h"
+#include "base/PlainFarm.h"
+#include "client/CltCfg.h"
+#include "client/CltCfgs.h"
+#include "client/CltConnMgr.h"
+#include "client/CltOpts.h"
+#include "client/CltXact.h"
+#include "client/IcpCltXact.h"
+#include "runtime/AddrMap.h"
+#include "runtime/BcastChannel.h"
+#include "runtime/Comment.h"
+#include "runtime/ContentCfg.h"
+#include "runtime/ContentMgr.h"
+#include "runtime/ContentSel.h"
+#include "runtime/DnsMgr.h"
+#include "runtime/DnsResolverCfg.h"
+#include "runtime/EphPortMgr.h"
+#include "runtime/ErrorMgr.h"
+#include "runtime/ExpPortMgr.h"
+#include "runtime/HostMap.h"
+#include "runtime/IcpMsg.h"
+#include "runtime/LogCat.h"
+#include "runtime/PrivCache.h"
+#include "runtime/PubWorlds.h"
+#include "runtime/StatPhaseMgr.h"
+#include "runtime/Viserv.h"
+#include "wkx/DnsResolverSym.h"
+#include "wkx/RobotSym.h"
+#include "xstd/Assert.h"
+#include "xstd/Clock.h"
+#include "xstd/Rnd.h"
+#include "xstd/SockOpt.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+
+ObjFarm<CltXact> *Client::TheXacts = nullptr;
+ObjFarm<IcpCltXact> *Client::TheIcpXacts = nullptr;
+
+namespace {
+
+// robots on one address bind their ports through one manager
+std::map<int32_t, std::unique_ptr<PortMgr>> TheCltPortMgrs;
+bool ThePhaseLocked = false;
+
+// process-wide, made after the application set the default seed
+RndGen &launchGen() {
+    static RndGen gen(RndGen::TheDefSeed);
+    return gen;
+}
+
+RndGen &oidGen() {
+    static RndGen gen(RndGen::TheDefSeed);
+    return gen;
+}
+
+RndGen &reqTypeGen() {
+    static RndGen gen(RndGen::TheDefSeed);
+    return gen;
+}
+
+RndGen &embedGen() {
+    static RndGen gen(RndGen::TheDefSeed);
+    return gen;
+}
+
+class IcpXactFarm : public PlainFarm<IcpCltXact> {
+protected:
+    IcpCltXact *prepare(IcpCltXact *q) override {
+        q->reset();
+        return q;
+    }
+};
+
+ObjFarm<IcpCltXact> &icpXacts() {
+    static ObjFarm<IcpCltXact> farm(std::make_unique<IcpXactFarm>());
+    return farm;
+}
+
+PortMgr *portMgrFor(const NetAddr &addr) {
+    std::unique_ptr<PortMgr> &mgr = TheCltPortMgrs[addr.addrN()];
+    if (!mgr) {
+        const RangeOpt &ports = TheCltOpts.ports;
+        if (ports.hi() >= ports.lo())
+            mgr = std::make_unique<ExpPortMgr>(addr, ports.lo(), ports.hi());
+        else
+            mgr = std::make_unique<EphPortMgr>(addr);
+    }
+    return mgr.get();
+}
+
+DnsResolverCfg dnsResolverCfg(const RobotSym &robot) {
+    DnsResolverCfg cfg;
+    if (const DnsResolverSym *sym = robot.dnsResolver()) {
+        cfg.loc = sym->loc();
+        sym->servers(cfg.servers);
+        cfg.timeout = sym->timeout();
+    }
+    return cfg;
+}
+
+// the current phase's factor at now, with count transactions as progress
+double phaseFactor(TransFactor &(StatPhase::*factor)(), int32_t count) {
+    StatPhase *const phase = TheStatPhaseMgr.phase();
+    return phase ? (phase->*factor)().current(TheClock.time(), count) : 1.0;
+}
+
+} // namespace
+
+void Client::SetXactFarm(ObjFarm<CltXact> *aFarm) {
+    Assert(!TheXacts && aFarm);
+    TheXacts = aFarm;
+    TheIcpXacts = &icpXacts();
+}
+
+Client::Client() {
+    theChannels.append(TheInfoChannel);
+    theChannels.append(TheLogCfgChannel);
+    theChannels.append(TheLogStateChannel);
+    startListen();
+}
+
+Client::~Client() {
+    stopListen();
+}
+
+int Client::logCat() const {
+    return lgcCltSide;
+}
+
+std::ostream &Client::describe(std::ostream &os) const {
+    Agent::describe(os);
+    if (theProxyAddr)
+        os << " via " << theProxyAddr;
+    return os;
+}
+
+void Client::configure(const AgentSymCfg &cfg, const NetAddr &addr) {
+    Assert(TheXacts);
+    SockOpt opt;
+    Agent::configure(&cfg, addr, opt);
+    const RobotSym &robot = static_cast<const RobotSym &>(cfg.sym());
+
+    theCfg = CltCfgs::get(&robot);
+    // every viserv the robot can draw has its world; others stay empty
+    theWorlds.stretch(TheViservs->count());
+    for (int i = 0; i < theCfg->theOrigins.count(); ++i)
+        theWorlds[theCfg->theOrigins[i]] = ObjWorld(theId);
+
+    int privCacheCap = 0;
+    if (robot.privCacheCap(privCacheCap))
+        thePrivCache = std::make_unique<PrivCache>(privCacheCap);
+
+    theProxyAddr = TheCltOpts.proxy.value();
+
+    theConnMgr = std::make_unique<CltConnMgr>();
+    theConnMgr->configure(opt, robot, theProxyAddr ? 1 : theCfg->theOrigins.count());
+    theConnMgr->portMgr(portMgrFor(addr));
+    theConnMgr->idlePconnTimeout(robot.idlePconnTout());
+
+    theDnsMgr = std::make_unique<DnsMgr>(this, this);
+    theDnsMgr->configure(dnsResolverCfg(robot));
+
+    if (theCfg->thePeerHttp && !theCfg->thePeerIcp) {
+        std::cerr << robot.loc() << "the HTTP peer is at " << theCfg->thePeerHttp
+                  << ", but where is the ICP peer?" << std::endl;
+        std::exit(-3);
+    }
+
+    TheXacts->reserve(1024);
+}
+
+void Client::start() {
+    Assert(!theLaunchCount);
+    Assert(theConnMgr);
+    Assert(theDnsMgr);
+    Agent::start();
+    // the warm-up waits for public objects, which only robots with a public
+    // interest make
+    if (theCfg->wantsPublic() && !ThePhaseLocked) {
+        if (StatPhase *const phase = TheStatPhaseMgr.phase()) {
+            phase->lock();
+            ThePhaseLocked = true;
+        }
+    }
+    theDnsMgr->start();
+    if (theCfg->wantsPublic())
+        theCfg->startWarmup();
+
+    if (theCfg->theLaunchWin > Time(0, 0))
+        sleepFor(theCfg->theLaunchWin * launchGen().unitTrial());
+    else
+        scheduleLaunch(TheClock.time());
+}
+
+ObjWorld &Client::privWorld(const int32_t viserv) {
+    Assert(0 <= viserv && viserv < theWorlds.count());
+    return theWorlds[viserv];
+}
+
+CltXact *Client::genOid() {
+    ObjId oid;
+    chooseOid(oid);
+    return newXact(oid);
+}
+
+void Client::chooseOid(ObjId &oid) {
+    oid.clear();
+    oid.viserv(theCfg->genViserv());
+    Assert(oid.viserv() >= 0);
+
+    int hostIdx = -1;
+    const NetAddr &addr = TheAddrMap->addrAt(Viserv::host(oid.viserv()), 0);
+    Assert(TheHostMap->find(addr, hostIdx));
+    oid.target(hostIdx);
+    HostCfg *const hcfg = TheHostMap->at(hostIdx);
+    Assert(hcfg->theServerRep);
+
+    PhaseStatsRec *const rec = CurPhaseRec(lgcCltSide);
+    theCfg->chooseObj(oid, privWorld(oid.viserv()), ThePubWorlds->world(oid.viserv()),
+                      phaseFactor(&StatPhase::recurFactor, theLaunchCount), oidGen(),
+                      rec ? &rec->theOidGen : nullptr);
+
+    Assert(hcfg);
+    Assert(hcfg->theContent);
+    oid.type(hcfg->theContent->pick(oid)->id());
+
+    theCfg->chooseReqType(oid, phaseFactor(&StatPhase::specReqFactor, theLaunchCount),
+                          reqTypeGen());
+
+    if (theCfg->theUniqueUrls)
+        oid.world(UniqId::Create());
+}
+
+void Client::selectServer(ObjId &oid) const {
+    const int32_t nameIdx = Viserv::host(oid.viserv());
+    for (AddrMapIter i = TheAddrMap->addrIter(nameIdx); !i.atEnd(); ++i) {
+        int hostIdx = -1;
+        if (!TheHostMap->find(i.addr(), hostIdx))
+            continue;
+        const HostCfg *const hcfg = TheHostMap->at(hostIdx);
+        if (hcfg->theContent && hcfg->theContent->has(oid.type())) {
+            oid.target(hostIdx);
+            return;
+        }
+    }
+    if (TheErrorMgr.reportError(SrcLoc(), errUnreachContType, lgcCltSide)) {
+        const ContentCfg *const content =
+            TheContentMgr->validId(oid.type()) ? TheContentMgr->get(oid.type()) : nullptr;
+        Comment(0) << "robot at " << theAddr << " cannot find content of '"
+                   << (content ? content->kind() : String("undefined"))
+                   << "' kind on server(s) visible as " << TheAddrMap->name(nameIdx) << endc;
+    }
+    int hostIdx = -1;
+    Assert(TheHostMap->find(TheAddrMap->addrAt(nameIdx, 0), hostIdx));
+    oid.target(hostIdx);
+}
+
+CltXact *Client::newXact(const ObjId &oid) {
+    CltXact *const x = TheXacts->get();
+    x->oid(oid);
+    return x;
+}
+
+bool Client::launch(CltXact *x) {
+    Assert(x);
+    if (!x->connAddr()) {
+        if (theCfg->thePeerIcp && x->icpState() < 0) {
+            IcpCltXact *const q = TheIcpXacts->get();
+            q->start(this, x, theCfg->thePeerIcp);
+            return true;
+        }
+        if (x->icpState() > 0 && theCfg->thePeerHttp)
+            x->connAddr(theCfg->thePeerHttp);
+        else if (theProxyAddr)
+            x->connAddr(theProxyAddr);
+        else
+            x->connAddr(Viserv::addr(x->oid().viserv()));
+        if (DnsMgr::needsLookup(x->connAddr())) {
+            theDnsMgr->resolve(x->connAddr(), x);
+            return true;
+        }
+    }
+
+    if (!theConnMgr->atHardConnLimit())
+        return launchNow(x);
+
+    if (theCfg->theWaitXactLmt < 0 || theWaitingXacts.count() < theCfg->theWaitXactLmt) {
+        theWaitingXacts.append(x);
+        Broadcast(TheWaitBegChannel, x);
+        return true;
+    }
+
+    if (TheErrorMgr.reportError(SrcLoc(), errTooManyWaitXact, lgcCltSide)) {
+        Comment(3) << "xactions active: " << theCcXactLvl << " waiting: " << theWaitingXacts.count()
+                   << " limit: " << theCfg->theWaitXactLmt << endc;
+    }
+    dropXact(x);
+    return false;
+}
+
+bool Client::launchNow(CltXact *x) {
+    Assert(x);
+    Assert(!theConnMgr->atHardConnLimit());
+    const NetAddr &connAddr = x->connAddr();
+    Assert(connAddr);
+    // a numeric address, resolved already
+    Assert(!DnsMgr::needsLookup(connAddr));
+
+    Connection *const conn = theConnMgr->open(connAddr);
+    if (!conn) {
+        if (TheErrorMgr.reportError(SrcLoc(), Error::Last(), lgcCltSide))
+            Comment(1) << theAddr << " failed to connect to " << connAddr << endc;
+        dropXact(x);
+        return false;
+    }
+    ++theLaunchCount;
+    ++theCcXactLvl;
+    x->exec(this, conn);
+    return true;
+}
+
+void Client::noteXactDone(CltXact *x) {
+    endXact(x);
+}
+
+bool Client::endXact(CltXact *x) {
+    Assert(x);
+    const ObjId oid = x->oid();
+    const bool retry = x->retriable();
+    theConnMgr->putConn(x->conn());
+    TheXacts->put(x);
+    --theCcXactLvl;
+    Assert(theCcXactLvl >= 0);
+
+    if (retry && launch(newXact(oid)))
+        return true;
+
+    if (!theWaitingXacts.empty() && !theConnMgr->atHardConnLimit()) {
+        CltXact *const next = theWaitingXacts.pop();
+        Broadcast(TheWaitEndChannel, next);
+        launchNow(next);
+    }
+    return false;
+}
+
+void Client::noteRedirect(const ObjId &oid) {
+    Assert(oid.rediredReq());
+    if (launch(newXact(oid)))
+        ++theLaunchesOwed;
+}
+
+void Client::noteEmbedObj(const ObjId &oid) {
+    if (embedGen().unitTrial() < theCfg->theEmbedRecur && launch(newXact(oid)))
+        ++theLaunchesOwed;
+}
+
+void Client::noteIcpDone(IcpCltXact *q) {
+    Assert(q);
+    CltXact *const x = q->xact();
+    x->icpState(q->repOpcode() == IcpMsg::opHit ? 1 : 0);
+    TheIcpXacts->put(q);
+    launch(x);
+}
+
+void Client::noteDnsDone(const NetAddr &addr, void *reason) {
+    CltXact *const x = static_cast<CltXact *>(reason);
+    Assert(x);
+    if (addr) {
+        x->connAddr(addr);
+        launch(x);
+    } else {
+        dropXact(x);
+    }
+}
+
+CltXact *Client::fetchForCache(const ObjId &oid, DistrPoint *dp) {
+    Assert(oid.name() > 0);
+    CltXact *const x = newXact(oid);
+    x->distrPoint(dp);
+    return launch(x) ? x : nullptr;
+}
+
+void Client::abandonXact(CltXact *x) {
+    Assert(x);
+    Broadcast(TheXactErrChannel, x);
+    x->detach();
+    TheXacts->put(x);
+}
+
+bool Client::writeOffLaunch() {
+    if (theLaunchesOwed <= 0)
+        return false;
+    --theLaunchesOwed;
+    return true;
+}
+
+const NetAddr &Client::icpPeer() const {
+    return theCfg->thePeerIcp;
+}
+
+void Client::icpClient(IcpClient *aClient) {
+    Assert(!theIcpClient);
+    theIcpClient = aClient;
+}
+
+void Client::noteInfoEvent(BcastChannel *ch, const InfoEvent ev) {
+    Assert(ch == TheInfoChannel);
+    if (ev != ieWssFreeze)
+        return;
+    int64_t privWss = 0;
+    for (int i = 0; i < theWorlds.count(); ++i) {
+        theWorlds[i].freezeWss();
+        privWss += theWorlds[i].wss();
+    }
+
+    static bool froze = false;
+    if (froze)
+        return;
+    froze = true;
+    for (int v = 0; v < ThePubWorlds->count(); ++v)
+        ThePubWorlds->world(v).freezeWss();
+
+    double meanRepSize = 0;
+    if (const PhaseStatsRec *rec = CurPhaseRec(lgcCltSide)) {
+        const AggrStat sizes = rec->repSzAggr();
+        meanRepSize = sizes.count() ? sizes.sum() / sizes.count() : 0;
+    }
+    const int64_t pubWss = ThePubWorlds->totalWss();
+    Comment(5) << "fyi: min `direct' objects in working set:"
+               << " global public: " << pubWss << " (" << pubWss * meanRepSize << ")"
+               << " local private: " << privWss << " (" << privWss * meanRepSize << ")" << endc;
+}
+
+void Client::noteLogEvent(BcastChannel *ch, OLog &log) {
+    if (ch == TheLogCfgChannel) {
+        log.begEntry(0x10107);
+        log.endEntry();
+        return;
+    }
+    Assert(ch == TheLogStateChannel);
+    log.begEntry(0x1010b);
+    log.putInt(theSeqNo);
+    log.putInt(theLaunchCount);
+    log.putInt(theWorlds.count());
+    for (int i = 0; i < theWorlds.count(); ++i)
+        theWorlds[i].store(log);
+    log.endEntry();
+}
+
+void Client::logPubWorlds(OLog &log) {
+    log.begEntry(0x1010d);
+    log.putInt(TheViservs->count());
+    for (int v = 0; v < ThePubWorlds->count(); ++v) {
+        Assert((*ThePubWorlds)[v]);
+        (*ThePubWorlds)[v]->storeLocal(log);
+    }
+    log.endEntry();
+}

@@ -1,0 +1,7 @@
+#include "client/PassClt.h"
+
+#include "xstd/Assert.h"
+
+PassClt::PassClt() {
+    Assert(!theThinkDistr);
+}

@@ -1,0 +1,29 @@
+#include "client/SyncClt.h"
+
+#include "xstd/Assert.h"
+#include "xstd/Clock.h"
+
+void SyncClt::noteXactDone(CltXact *x) {
+    // a retry runs in x's place
+    if (endXact(x))
+        return;
+    if (!writeOffLaunch())
+        scheduleLaunch(TheClock.time());
+}
+
+void SyncClt::scheduleLaunch(const Time &) {
+    Assert(!thePendAlarmCnt);
+    Assert(!theThinkDistr);
+    launch(genOid());
+}
+
+void SyncClt::dropXact(CltXact *x) {
+    abandonXact(x);
+    // the loop of launches goes on from the alarm clock
+    if (!thePendAlarmCnt && !theCcXactLvl)
+        sleepTill(TheClock.time());
+}
+
+void SyncClt::wakeUp(const Alarm &) {
+    launch(genOid());
+}
