@@ -150,10 +150,11 @@ void DistrPoint::notify() {
 
 void DistrPoint::fetch() {
     Assert(theCache);
-    Assert(theCache->client());
     Assert(theReader && !theWriter);
     Assert(theEntry);
-    if (theCache->client()->fetchForCache(theEntry->id(), this))
+    // a proxy without a robot cannot fetch: its misses end like failed launches
+    CacheFetcher *const robot = theCache->client();
+    if (robot && robot->fetchForCache(theEntry->id(), this))
         return;
     Assert(!theWriter);
     theReader->noteAbort();

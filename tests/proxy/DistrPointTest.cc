@@ -199,6 +199,14 @@ TEST_F(DistrPointTest, AMissIsFetchedOrEndsTheReader) {
     }
 }
 
+TEST_F(DistrPointTest, AMissOfAProxyWithoutARobotEndsTheReader) {
+    Cache robotless;
+    configureCache(robotless, BigSize(1000));
+    ASSERT_TRUE(robotless.addReader(keyId(7), &r1));
+    EXPECT_EQ(notified(), Events{"r1 abort"});
+    EXPECT_FALSE(r1.theDistrPoint);
+}
+
 TEST_F(DistrPointTest, AWriterLeavingTellsTheReaderWhetherTheObjectIsComplete) {
     const struct {
         const char *what;
