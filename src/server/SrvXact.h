@@ -6,8 +6,8 @@
 #include "base/ObjTimes.h"
 #include "runtime/ReqHttpHdr.h"
 #include "runtime/Xaction.h"
-#include "server/HdrSpaceBuf.h"
 #include "xstd/AlarmUser.h"
+#include "xstd/SpaceBuf.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,7 +83,7 @@ protected:
     // the received path, kept while the header's bytes leave the read buffer
     std::string thePath;
 
-    HdrSpaceBuf theHdrBuf;
+    SpaceBuf theHdrBuf;
     std::ostream theHdrStream;
 };
 

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -40,13 +41,18 @@ public:
     }
     ~OpenedConns() override { stopListen(); }
     void noteConnEvent(BcastChannel *ch, const Connection *c) override {
-        if (ch == TheConnOpenChannel)
-            last = const_cast<Connection *>(c);
-        else
+        Connection *conn = const_cast<Connection *>(c);
+        if (ch == TheConnOpenChannel) {
+            last = conn;
+            open.insert(conn);
+        } else {
             closeKind = c->closeKind();
+            open.erase(conn);
+        }
     }
 
     Connection *last = nullptr;
+    std::set<Connection *> open;
     int32_t closeKind = -1;
 };
 
@@ -66,6 +72,9 @@ protected:
     }
 
     void TearDown() override {
+        const std::set<Connection *> left = theOpened.open;
+        for (Connection *conn : left)
+            theMgr.closeNow(conn);
         for (int fd : theClients)
             ::close(fd);
     }
