@@ -335,6 +335,33 @@ TEST_F(SrvXactTest, RedirectsToAnObjectOfTheRequestedWorld) {
     EXPECT_TRUE(errors.errors.empty());
 }
 
+TEST_F(SrvXactTest, RepliesShowTheSlowestGroupsPosition) {
+    const std::string a = "127.0.0.1:" + std::to_string(PortA);
+    struct Row {
+        const char *group;
+        int32_t pos;
+        int32_t shown;
+    } rows[] = {
+        {"00000005.00000006:00000001", 4, 4},
+        {"00000005.00000006:00000003", 2, 2},
+        {"00000005.00000006:00000003", 7, 4},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.group);
+        TestClient client(PortA);
+        client.send(Req(Path(2, 3), PortA,
+                        "X-Xact: " + std::string(row.group) +
+                            " 0000000a.0000000b:00000004\r\nX-Phase-Sync-Pos: " +
+                            std::to_string(row.pos) + "\r\n"));
+        ASSERT_TRUE(client.waitClosed());
+        const std::vector<Reply> replies = Split(client.got());
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_NE(replies[0].hdr.find("X-Phase-Sync-Pos: " + std::to_string(row.shown) + "\r\n"),
+                  std::string::npos)
+            << replies[0].hdr;
+    }
+}
+
 TEST(SrvXactRulesTest, NotModified) {
     struct Row {
         Time ims;
