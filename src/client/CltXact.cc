@@ -11,6 +11,7 @@
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/ErrorMgr.h"
 #include "runtime/HostMap.h"
+#include "runtime/LogCat.h"
 #include "runtime/PrivCache.h"
 #include "runtime/PubWorlds.h"
 #include "runtime/ReqHttpHdr.h"
@@ -47,7 +48,9 @@ bool DumpOn(const int32_t flags, const int32_t part) {
 
 } // namespace
 
-CltXact::CltXact() = default;
+CltXact::CltXact() {
+    theLogCat = lgcCltSide;
+}
 
 CltXact::~CltXact() = default;
 
@@ -425,7 +428,7 @@ void CltXact::reset() {
     theReqSize = -1;
     theIcpState = -1;
     isRetriable = false;
-    theLogCat = 1;
+    theLogCat = lgcCltSide;
 }
 
 void CltXact::store(OLog &log) const {

@@ -187,8 +187,11 @@ TEST_F(CltConnMgrTest, ReusesTheOldestIdleConnectionOfTheAddressAndEvictsTheOlde
     ASSERT_TRUE(c1);
     EXPECT_EQ(mgr->idleCount(), 1);
     EXPECT_EQ(closes.kinds.at(a2Seq), Connection::ckIdleLocal);
-    EXPECT_EQ(mgr->open(b.addr), b1) << "the newer idle connection survived";
+    Connection *const again = mgr->open(b.addr);
+    EXPECT_EQ(again, b1) << "the newer idle connection survived";
     EXPECT_EQ(mgr->connLevel(), 3);
+    for (Connection *busy : {reused, c1, again})
+        mgr->closeNow(busy);
 }
 
 TEST_F(CltConnMgrTest, TakesAnIdleSubstituteOnlyWhenAllowed) {
