@@ -287,10 +287,12 @@ CASES
     expect_rc 0
     ;;
 sigint)
-    # an interrupt ends a serving run in order, with the whole log
-    start_server
+    # the servers' statistics show in the interval lines; an interrupt ends a serving run
+    # in order, with the whole log
+    start_server --stats_cycle 1sec
     fetch 1 --http1.0
     expect_200 no
+    wait_for 5 grep -Eq '\| i-meas +1 ' out || fail "no interval line of the reply: $(cat out)"
     stop_server
     expect_rc 0
     has err '^got shutdown signal \(2\)$'
