@@ -429,4 +429,10 @@ TEST_F(ClientTest, OnlyRobotsThatMakePublicObjectsLockTheWarmup) {
         testing::ExitedWithCode(0), "");
 }
 
+TEST_F(ClientTest, AnHttpPeerNeedsAnIcpPeer) {
+    EXPECT_EXIT(make<PassClt>("origins = [ 'ORIGIN' ]; peer_http = '" + other.text() + "';"),
+                testing::ExitedWithCode(253),
+                "the HTTP peer is at " + other.text() + ", but where is the ICP peer\\?");
+}
+
 } // namespace
