@@ -3,9 +3,11 @@
 #include "client/Client.h"
 
 #include "../app/ParseTestUtil.h"
+#include "../base/LogTestUtil.h"
 #include "app/AddrMapSymCfg.h"
 #include "app/AgentSymCfg.h"
 #include "app/ServerSymContentCfg.h"
+#include "base/OLog.h"
 #include "base/ObjId.h"
 #include "base/PlainFarm.h"
 #include "client/CltConnMgr.h"
@@ -433,6 +435,27 @@ TEST_F(ClientTest, AnHttpPeerNeedsAnIcpPeer) {
     EXPECT_EXIT(make<PassClt>("origins = [ 'ORIGIN' ]; peer_http = '" + other.text() + "';"),
                 testing::ExitedWithCode(253),
                 "the HTTP peer is at " + other.text() + ", but where is the ICP peer\\?");
+}
+
+TEST_F(ClientTest, StateEntryHoldsTheLaunchesAndPrivateWorlds) {
+    auto robot = make<PassClt>("origins = [ 'ORIGIN' ];");
+    for (int i = 0; i < 2; ++i)
+        Client::TheXacts->put(robot->genOid());
+    CltXact *x = robot->genOid();
+    ASSERT_TRUE(robot->launch(x));
+    robot->noteXactDone(x);
+
+    LogSink sink;
+    {
+        OLog log;
+        log.stream("state.log", sink.stream());
+        robot->noteLogEvent(TheLogStateChannel, log);
+        log.close();
+    }
+    // launches, then the one private world's size and open working set
+    const std::string state = be(robot->seqNo()) + be(1) + be(1) + be(3) + be(-1);
+    EXPECT_NE(sink.bytes().find(be(0x1010b)), std::string::npos);
+    EXPECT_NE(sink.bytes().find(state), std::string::npos);
 }
 
 } // namespace
