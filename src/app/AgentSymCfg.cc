@@ -4,7 +4,7 @@
 #include "xstd/Assert.h"
 
 AgentSymCfg::AgentSymCfg(const AgentSym &aSym, const NetAddr &anAddr) : theAddr(anAddr) {
-    std::unique_ptr<SynSym> copy = aSym.dupe(aSym.type());
+    std::unique_ptr<SynSym> copy = aSym.clone(aSym.type());
     theSym.reset(dynamic_cast<AgentSym *>(copy.get()));
     Assert(theSym);
     copy.release();

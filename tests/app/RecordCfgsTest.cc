@@ -28,6 +28,9 @@ TEST(RecordCfgsTest, AgentSettingsOutliveTheInterpretersLists) {
     ASSERT_EQ(cfgs.size(), 3u);
     EXPECT_EQ(cfgs[1].addr(), NetAddr("127.0.0.2", -1));
     EXPECT_EQ(cfgs[0].kind(), "r1");
+    // messages about the record point at it
+    EXPECT_EQ(cfgs[0].sym().loc().line(), 1);
+    EXPECT_EQ(cfgs[2].sym().loc().line(), 4);
     ASSERT_TRUE(cfgs[0].xactThink());
     EXPECT_EQ(cfgs[0].xactThink()->mean(), 2.0);
     bool nagle = false;

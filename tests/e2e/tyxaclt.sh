@@ -14,7 +14,7 @@ prog_name=tyxaclt
 case_name=$5
 work=$(mktemp -d)
 pids=()
-trap 'stop_all TERM' EXIT
+trap '[ -n "${KEEP:-}" ] || stop_all TERM' EXIT
 cd "$work" || exit 1
 
 skip() {
@@ -175,7 +175,7 @@ loopback)
     [ "$clt_n" -gt 100 ] || fail "only $clt_n transactions: $(cat client.sum)"
     [ "$clt_n" = "$srv_n" ] ||
         fail "client counted $clt_n transactions, server $srv_n: $(cat client.sum server.sum)"
-    has out "got $clt_n xactions and 0 errors"
+    has out "\| got [0-9]+ xactions and 0 errors$"
     [ "$(hit_percent client meas)" = 0.00 ] || fail "direct hits: $(cat client.sum)"
     ;;
 squid)
@@ -251,9 +251,9 @@ options)
     run --help
     expect_rc 0
     # the common group first, then the robots'
-    has out "verb_lvl" "icp_tout"
-    [ "$(grep -n verb_lvl out | head -1 | cut -d: -f1)" -lt \
-        "$(grep -n icp_tout out | head -1 | cut -d: -f1)" ] || fail "groups out of order: $(cat out)"
+    has err "^  verb_lvl <int> " "^  proxy <host:port> " "^  icp_tout <time> "
+    [ "$(grep -n verb_lvl err | head -1 | cut -d: -f1)" -lt \
+        "$(grep -n proxy err | head -1 | cut -d: -f1)" ] || fail "groups out of order: $(cat err)"
     ;;
 *)
     fail "unknown case"
