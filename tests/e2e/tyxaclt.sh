@@ -14,7 +14,7 @@ prog_name=tyxaclt
 case_name=$5
 work=$(mktemp -d)
 pids=()
-trap '[ -n "${KEEP:-}" ] || stop_all TERM' EXIT
+trap 'stop_all TERM' EXIT
 cd "$work" || exit 1
 
 skip() {
@@ -200,14 +200,23 @@ squid)
         END { printf "%.2f", n ? 100 * h / n : -1 }' squid/access.log)
     within "$clt_hits" "$squid_hits" 5 "client hit ratio against squid's access log"
     ;;
-squid-ignore-reload)
-    # a broken proxy: squid answers reloads from its cache
+squid-reloads | squid-ignore-reload)
     example_cfg 10sec 'R.req_types = ["Basic": 90%, "Reload": 10%];'
     start_server
-    start_squid '. 60 100% 4320 ignore-reload'
+    if [ "$case_name" = squid-reloads ]; then
+        start_squid
+    else
+        # a broken proxy: squid answers reloads from its cache
+        start_squid '. 60 100% 4320 ignore-reload'
+    fi
     client --log clt.log --proxy "127.0.0.1:$squid_port"
     stop_server
-    has out "\| shutdown reason: all 1 phases met their goals$" "error: .*hit on reload request"
+    has out "\| shutdown reason: all 1 phases met their goals$"
+    if [ "$case_name" = squid-reloads ]; then
+        lacks out "$proxy_errors"
+    else
+        has out "error: .*hit on reload request"
+    fi
     ;;
 peer-icp)
     example_cfg 10sec "R.peer_icp = '127.0.0.1:3130';"
