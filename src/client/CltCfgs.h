@@ -6,7 +6,8 @@ class CltCfg;
 class RobotSym;
 
 // Every agent holds its own copy of its record, so records are told apart by their
-// printed form: copies of one record share one configuration.
+// printed members, the agents' addresses left out: copies of one record share one
+// configuration.
 class CltCfgs {
 public:
     // the configuration of the record, made and configured on first use

@@ -3,8 +3,10 @@
 #include "client/CltCfg.h"
 #include "../app/ParseTestUtil.h"
 #include "app/AddrMapSymCfg.h"
+#include "app/AgentSymCfg.h"
 #include "base/ObjId.h"
 #include "base/OidGenStat.h"
+#include "client/CltCfgs.h"
 #include "runtime/AddrMap.h"
 #include "runtime/HostMap.h"
 #include "runtime/ObjWorld.h"
@@ -13,6 +15,7 @@
 #include "runtime/SrvRep.h"
 #include "runtime/Viserv.h"
 #include "wkx/AddrMapSym.h"
+#include "wkx/AgentArrayHostsIter.h"
 #include "wkx/RobotSym.h"
 #include "wkx/recordMembers.h"
 #include "xstd/Rnd.h"
@@ -287,6 +290,26 @@ TEST_F(CltCfgTest, RequestKinds) {
             EXPECT_EQ(oid.reload(), c.reload);
         }
     }
+}
+
+TEST_F(CltCfgTest, RobotsApartOnlyByAddressShareTheirConfiguration) {
+    addServer(NetAddr("127.0.0.5", 80));
+    ParseCfg(
+        "Robot R = { kind = \"r\"; origins = ['127.0.0.5:80']; addresses = ['127.0.0.1-2']; };\n"
+        "Robot Q = R; Q.addresses = ['127.0.0.3'];\n"
+        "Robot P = R; P.kind = \"p\"; P.addresses = ['127.0.0.4'];\n"
+        "use(R, Q, P);\n");
+    std::vector<AgentSymCfg> agents;
+    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Robot"); i; ++i)
+        agents.emplace_back(*i.typedAgent(), i.host());
+    ASSERT_EQ(agents.size(), 4u);
+    std::vector<const CltCfg *> cfgs;
+    for (const AgentSymCfg &a : agents)
+        cfgs.push_back(CltCfgs::get(&static_cast<const RobotSym &>(a.sym())));
+    EXPECT_EQ(cfgs[1], cfgs[0]);
+    EXPECT_EQ(cfgs[2], cfgs[0]);
+    EXPECT_NE(cfgs[3], cfgs[0]);
+    EXPECT_EQ(cfgs[0]->theRobot->kind(), "r");
 }
 
 } // namespace
