@@ -16,6 +16,7 @@ void BodyIter::reset() {
     theBuf = nullptr;
     theContSize = -1;
     theBuiltSize = -1;
+    theBuiltLimit = -1;
 }
 
 void BodyIter::start(IOBuf *aBuf, const int32_t aContSize) {
@@ -25,8 +26,14 @@ void BodyIter::start(IOBuf *aBuf, const int32_t aContSize) {
     theContSize = aContSize;
     theRng.seed(GlbPermut().permute(theOid.hash(), TheBodyKey));
     theBuiltSize = 0;
+    theBuiltLimit = -1;
 }
 
 bool BodyIter::canPour() const {
-    return theBuiltSize < theContSize && !theBuf->full();
+    return pourableSize() > 0 && !theBuf->full();
+}
+
+int32_t BodyIter::pourableSize() const {
+    const int32_t end = theBuiltLimit >= 0 && theBuiltLimit < theContSize ? theBuiltLimit : theContSize;
+    return end > theBuiltSize ? end - theBuiltSize : 0;
 }

@@ -22,8 +22,11 @@ public:
     // the oid must be set; the buffer is not owned
     virtual void start(IOBuf *aBuf, int32_t aContSize);
     virtual void stop() {}
-    // adds body bytes to the buffer, never more than it has room for or the body lacks
+    // adds body bytes to the buffer, never more than it has room for, the body lacks
+    // or the limit allows
     virtual void pour() = 0;
+    // pour builds at most maxBuilt body bytes in all; -1 lifts the limit
+    void limit(int32_t maxBuilt) { theBuiltLimit = maxBuilt; }
 
     const ObjId &oid() const { return theOid; }
     void oid(const ObjId &anOid) { theOid = anOid; }
@@ -33,12 +36,15 @@ public:
 protected:
     // whether pour may add more now
     bool canPour() const;
+    // the body bytes the limit lets pour add
+    int32_t pourableSize() const;
 
     ObjId theOid;
     IOBuf *theBuf = nullptr;
     RndGen theRng;
     int32_t theContSize = -1;
     int32_t theBuiltSize = -1;
+    int32_t theBuiltLimit = -1;
 };
 
 #endif

@@ -37,7 +37,7 @@ void CdbBodyIter::stop() {
 void CdbBodyIter::pour() {
     while (canPour()) {
         const int32_t before = theBuf->contSize();
-        theCdb->entry(thePos).putTo(*theBuf, theInjector.get(), theContSize - theBuiltSize);
+        theCdb->entry(thePos).putTo(*theBuf, theInjector.get(), pourableSize());
         theBuiltSize += theBuf->contSize() - before;
         thePos = (thePos + 1) % theCdb->count();
     }

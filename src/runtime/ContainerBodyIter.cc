@@ -44,8 +44,14 @@ void ContainerBodyIter::pour() {
             tagsRemain() ? std::max<int64_t>(theBuiltSize,
                                              static_cast<int64_t>(theSpacing) * (theEmbedCount + 1))
                          : theContSize;
-        if (target != theBuiltSize)
-            theBuiltSize += theBuf->appendRndUpTo(static_cast<int32_t>(target - theBuiltSize));
+        if (target != theBuiltSize) {
+            const int32_t filler =
+                static_cast<int32_t>(std::min<int64_t>(target - theBuiltSize, pourableSize()));
+            theBuiltSize += theBuf->appendRndUpTo(filler);
+            // a tag goes only where the filler ends
+            if (theBuiltSize != target)
+                return;
+        }
         if (tagsRemain()) {
             const int32_t written = writeTag();
             if (!written)
@@ -74,7 +80,13 @@ int32_t ContainerBodyIter::writeTag() {
 
     const int32_t bodyLeft = theContSize - theBuiltSize;
     if (tagLen > bodyLeft)
-        return theBuf->appendRndUpTo(bodyLeft);
+        return theBuf->appendRndUpTo(std::min(bodyLeft, pourableSize()));
+    // a tag is poured whole, once the limit admits all of it
+    if (tagLen > pourableSize()) {
+        theRng = savedRng;
+        theEmbedUsed = savedUsed;
+        return 0;
+    }
     if (tagLen > space) {
         if (!theBuf->empty()) {
             theRng = savedRng;

@@ -3,5 +3,5 @@
 #include "runtime/IOBuf.h"
 
 void RndBodyIter::pour() {
-    theBuiltSize += theBuf->appendRndUpTo(theContSize - theBuiltSize);
+    theBuiltSize += theBuf->appendRndUpTo(pourableSize());
 }

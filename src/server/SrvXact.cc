@@ -85,6 +85,7 @@ void SrvXact::reset() {
     theRepHdrSize = -1;
     theProducedSize = 0;
     theSeed = -1;
+    thePourLimit = -1;
     theLogCat = lgcSrvSide;
     thePath.clear();
 }
@@ -290,9 +291,10 @@ void SrvXact::noteWriteReady(int) {
             return;
     }
     Assert(theProducedSize > 0 || buf.contSize() > 0);
-    if (theBodyIter)
+    if (theBodyIter) {
+        theBodyIter->limit(thePourLimit);
         theBodyIter->pour();
-    else
+    } else
         Assert(theProducedSize + buf.contSize() >= theRepSize);
 
     const int sz = theConn->write();

@@ -79,6 +79,7 @@ protected:
     int32_t theRepHdrSize = -1;
     int32_t theProducedSize = 0;
     int32_t theSeed = -1;
+    int32_t thePourLimit = -1; // the most body bytes to produce so far; -1 for all
 
     // the received path, kept while the header's bytes leave the read buffer
     std::string thePath;

@@ -69,6 +69,34 @@ inline std::string PourBody(BodyIter &iter, IOBuf &buf, const std::vector<int32_
     return body;
 }
 
+// Pours under limits that grow as a fetch's bytes arrive, draining the buffer after each,
+// then without a limit to the end. No pour builds past the limit in force.
+inline std::string PourLimited(BodyIter &iter, IOBuf &buf, const std::vector<int32_t> &limits) {
+    std::string body;
+    const auto drain = [&body, &buf]() {
+        body.append(buf.content() ? buf.content() : "", static_cast<size_t>(buf.contSize()));
+        buf.consumed(buf.contSize());
+        buf.pack();
+    };
+    for (const int32_t lim : limits) {
+        iter.limit(lim);
+        iter.pour();
+        EXPECT_LE(iter.builtSize(), lim);
+        drain();
+    }
+    iter.limit(-1);
+    while (iter.builtSize() < iter.contSize()) {
+        const int32_t built = iter.builtSize();
+        iter.pour();
+        drain();
+        if (iter.builtSize() == built) {
+            ADD_FAILURE() << "no progress at " << built << " of " << iter.contSize();
+            break;
+        }
+    }
+    return body;
+}
+
 // drain patterns: the whole buffer each time, and uneven steps that leave the free
 // space short now and then
 inline const std::vector<std::vector<int32_t>> &DrainPatterns() {

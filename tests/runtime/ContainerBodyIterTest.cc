@@ -127,6 +127,30 @@ TEST_F(ContainerBodyIterTest, SameTagsOnEveryRun) {
     }
 }
 
+TEST_F(ContainerBodyIterTest, LimitedPoursKeepTheTagsInPlace) {
+    const EmbedContMdl &many = model(30);
+    const int32_t size = 40000;
+    const std::vector<Tag> whole = TagsOf(body(many, size));
+    ASSERT_FALSE(whole.empty());
+    // limits that end inside tags, before them, at zero and past the body
+    const std::vector<std::vector<int32_t>> limitRuns = {
+        {0, 1, 1300, 1301, 1320, 5000, 5000, 39999},
+        {static_cast<int32_t>(whole[0].offset) + 3, static_cast<int32_t>(whole[1].offset) + 1},
+        {size + 100}};
+    for (const auto &limits : limitRuns) {
+        SCOPED_TRACE(limits[0]);
+        ContainerBodyIter iter;
+        iter.oid(Container(300));
+        iter.model(&many);
+        IOBuf buf;
+        iter.start(&buf, size);
+        const std::string b = PourLimited(iter, buf, limits);
+        iter.stop();
+        EXPECT_EQ(b.size(), static_cast<size_t>(size));
+        EXPECT_TRUE(TagsOf(b) == whole);
+    }
+}
+
 TEST_F(ContainerBodyIterTest, NoEmbeddedObjectsMakeAPureFiller) {
     const std::string b = body(model(0), 5000);
     EXPECT_EQ(b.size(), 5000u);

@@ -34,6 +34,20 @@ TEST(RndBodyIterTest, EverySizeComesOutWholeWhateverTheDrain) {
     }
 }
 
+TEST(RndBodyIterTest, LimitedPoursStopAtTheLimit) {
+    RndBodyIter iter;
+    iter.oid(BodyOid(1));
+    IOBuf buf;
+    iter.start(&buf, 40000);
+    const std::string body = PourLimited(iter, buf, {0, 10, 10, 20000, 20001, 39999});
+    EXPECT_EQ(body.size(), 40000u);
+    // a restart lifts the limit of the previous body
+    iter.limit(5);
+    iter.start(&buf, 100);
+    iter.pour();
+    EXPECT_EQ(iter.builtSize(), 100);
+}
+
 TEST(RndBodyIterTest, OnePourAddsNoMoreThanTheFreeSpace) {
     RndBodyIter iter;
     iter.oid(BodyOid(1));

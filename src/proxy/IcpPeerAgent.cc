@@ -1,0 +1,5 @@
+#include "proxy/IcpPeerAgent.h"
+
+int IcpPeerAgent::logCat() const {
+    return IcpServer::logCat();
+}

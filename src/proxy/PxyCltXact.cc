@@ -1,0 +1,133 @@
+#include "proxy/PxyCltXact.h"
+
+#include "client/Client.h"
+#include "proxy/Cache.h"
+#include "proxy/CacheEntry.h"
+#include "proxy/DistrPoint.h"
+#include "proxy/DistrPointReader.h"
+#include "runtime/Connection.h"
+#include "runtime/ReqHttpHdr.h"
+#include "runtime/httpText.h"
+#include "runtime/oid2Url.h"
+#include "xstd/Assert.h"
+
+#include <ostream>
+
+void PxyCltXact::MakeRelayedReq(const ObjId &oid, const ReqHttpHdr &req, std::ostream &os) {
+    oid2UrlPath(oid, os << HttpTextGet) << HttpTextVer10 << HttpTextAcceptAll;
+    os << HttpTextHostFld << req.theUri.theHost << "\r\n";
+    if (req.theCachable == 0)
+        os << HttpTextReload;
+    if (req.theXactId)
+        os << HttpTextXactFld << req.theXactGroupId << ' ' << req.theXactId << "\r\n";
+    if (req.theLocWorld.id())
+        os << HttpTextLocWorldFld << req.theLocWorld << "\r\n";
+    if (req.theRemWorld.id())
+        os << HttpTextRemWorldFld << req.theRemWorld << "\r\n";
+    os << HttpTextTargetFld << req.theTarget << "\r\n";
+    // robots without phase sync send no position
+    if (req.thePhaseSyncPos >= 0)
+        os << HttpTextPhaseSyncPosFld << req.thePhaseSyncPos << "\r\n";
+}
+
+PxyCltXact::PxyCltXact() = default;
+
+PxyCltXact::~PxyCltXact() = default;
+
+void PxyCltXact::reset() {
+    CltXact::reset();
+    DistrPointUser::reset();
+}
+
+void PxyCltXact::distrPoint(DistrPoint *const dp) {
+    Assert(!theDistrPoint);
+    Assert(dp);
+    dp->addWriter(this);
+}
+
+void PxyCltXact::detach() {
+    if (theDistrPoint)
+        theDistrPoint->delWriter(this);
+}
+
+void PxyCltXact::state(const State aState) {
+    CltXact::state(aState);
+    if (aState == stHdrWaiting && !theDistrPoint) {
+        // the robot's own traffic fills the cache with a fresh copy
+        Cache *const cache = theOwner->cache();
+        Assert(cache);
+        if (CacheEntry *const old = cache->cachedEntry(theOid)) {
+            cache->purgeEntry(old);
+            if (!old->distrPoint())
+                cache->releaseEntry(old);
+        }
+        Assert(cache->addWriter(theOid, this));
+    } else if (aState == stDone && theDistrPoint) {
+        noteFetchEnd();
+    }
+}
+
+void PxyCltXact::noteFetchEnd() {
+    DistrPoint *const dp = theDistrPoint;
+    CacheEntry *const e = dp->entry();
+    Cache *const cache = dp->cache();
+    Assert(e->objSize() < 0);
+    const bool whole = !theConn->bad() && dp->hasRepHdr() && theRepSize >= 0 &&
+                       theRecvSize == theRepSize;
+    if (whole) {
+        const int32_t size = theRepSize - theRep.theHdrSize;
+        Assert(size >= 0);
+        e->objSize(size);
+        if (e->isolated() && theOid.chb())
+            cache->store(e);
+    } else if (!e->isolated()) {
+        cache->purgeEntry(e);
+    }
+    // a reader of a lost object ends with an abort
+    dp->delWriter(this);
+}
+
+const ReqHttpHdr *PxyCltXact::readerReq() const {
+    if (!theDistrPoint || !theDistrPoint->reader())
+        return nullptr;
+    const ReqHttpHdr *const req = theDistrPoint->reader()->origReqHdrs();
+    Assert(req);
+    return req;
+}
+
+const UniqId &PxyCltXact::reqId() const {
+    if (const ReqHttpHdr *const req = readerReq())
+        return req->theXactId;
+    return CltXact::reqId();
+}
+
+void PxyCltXact::makeReqHdrs(std::ostream &os) {
+    if (const ReqHttpHdr *const req = readerReq())
+        MakeRelayedReq(theOid, *req, os);
+    else
+        CltXact::makeReqHdrs(os);
+}
+
+void PxyCltXact::consume(const int32_t n) {
+    Assert(theDistrPoint);
+    DistrPoint *const dp = theDistrPoint;
+    // a reply without a length cannot be relayed: its fetch ends without a header
+    if (theRecvSize == 0 && n > 0 && theRep.theContSize >= 0) {
+        RepHttpHdr &hdr = dp->storeRepHdr();
+        hdr.theDate = theRep.theDate;
+        hdr.theContSize = theRep.theContSize;
+        hdr.theXactGroupId = theRep.theXactGroupId;
+        hdr.theXactId = theRep.theXactId;
+        hdr.theTarget = theRep.theTarget;
+        hdr.thePhaseSyncPos = theRep.thePhaseSyncPos;
+        hdr.theLmt = theRep.theLmt;
+        hdr.theExpires = theRep.theExpires;
+    }
+    CltXact::consume(n);
+    if (dp->hasRepHdr() && theRecvSize > 0) {
+        const int32_t body = theRecvSize - theRep.theHdrSize;
+        const int32_t ready = body > 0 ? body : 0;
+        if (ready > dp->readySize())
+            dp->noteReadySize(ready);
+    }
+}

@@ -1,0 +1,150 @@
+#include "proxy/PxySrvXact.h"
+
+#include "proxy/Cache.h"
+#include "proxy/CacheEntry.h"
+#include "proxy/DistrPoint.h"
+#include "runtime/BodyIter.h"
+#include "runtime/Connection.h"
+#include "runtime/ContentCfg.h"
+#include "runtime/ErrorCatalogue.h"
+#include "runtime/ErrorMgr.h"
+#include "runtime/HostMap.h"
+#include "runtime/globals.h"
+#include "runtime/httpDate.h"
+#include "runtime/httpText.h"
+#include "server/Server.h"
+#include "xstd/Assert.h"
+
+#include <ostream>
+
+PxySrvXact::Pace PxySrvXact::Paced(const int32_t ready, const int32_t poured,
+                                   const int32_t objSize, const int32_t buffered) {
+    const int32_t available = ready > poured ? ready - poured : 0;
+    // a complete object still owes its header, even when it has no body
+    const bool complete = objSize >= 0 && poured >= objSize && ready >= objSize;
+    return {available, available <= 0 && buffered <= 0 && !complete};
+}
+
+PxySrvXact::PxySrvXact() = default;
+
+PxySrvXact::~PxySrvXact() = default;
+
+void PxySrvXact::reset() {
+    SrvXact::reset();
+    DistrPointReader::reset();
+    isWaiting = true;
+}
+
+void PxySrvXact::state(const State aState) {
+    SrvXact::state(aState);
+    if (aState == stSpaceWaiting) {
+        Assert(!theDistrPoint);
+        // a health check is answered here, never fetched
+        if (theReqHdr.theHealthCheck)
+            return;
+        Cache *const cache = theOwner->cache();
+        Assert(cache);
+        theOid.hit(cache->cached(theOid));
+        if (!cache->addReader(theOid, this))
+            finish(Error(-1));
+    } else if (aState == stDone && theDistrPoint) {
+        theDistrPoint->delReader(this);
+        Assert(!theDistrPoint);
+    }
+}
+
+void PxySrvXact::noteWriteReady(const int fd) {
+    if (!theDistrPoint) {
+        Assert(theReqHdr.theHealthCheck);
+        SrvXact::noteWriteReady(fd);
+        return;
+    }
+    const int32_t ready = theDistrPoint->readySize();
+    const int32_t objSize = theDistrPoint->entry()->objSize();
+    const int32_t poured = theBodyIter ? theBodyIter->builtSize() : 0;
+    // an origin whose object differs from ours in size cannot be relayed
+    if (objSize >= 0 && theHttpStatus == 200 && objSize != theRepSize - theRepHdrSize) {
+        finish(errPrematureEof);
+        return;
+    }
+    const Pace pace = Paced(ready, poured, objSize, theConn->wrBuf().contSize());
+    if (pace.waiting) {
+        isWaiting = true;
+        theConn->wr().stop();
+        return;
+    }
+    isWaiting = false;
+    thePourLimit = ready;
+    SrvXact::noteWriteReady(fd);
+}
+
+void PxySrvXact::noteDataReady() {
+    if (isWaiting)
+        noteWriteReady(theConn->sock().fd());
+}
+
+void PxySrvXact::noteAbort() {
+    finish(errPrematureEof);
+}
+
+int32_t PxySrvXact::make200Hdrs(std::ostream &os) {
+    if (!theDistrPoint) {
+        Assert(theReqHdr.theHealthCheck);
+        return SrvXact::make200Hdrs(os);
+    }
+    os << (theOid.chb() ? HttpTextCachable : HttpTextUncachable);
+    return theDistrPoint->hasRepHdr() ? makeMissHdrs(os) : makeHitHdrs(os);
+}
+
+int32_t PxySrvXact::makeMissHdrs(std::ostream &os) {
+    const RepHttpHdr &rep = theDistrPoint->repHdr();
+    os << HttpTextDateFld;
+    if (rep.theDate.known())
+        HttpDatePrint(os, rep.theDate) << "\r\n";
+    else
+        HttpDatePrintNow(os) << "\r\n";
+    if (theConn->reusable())
+        os << HttpTextPxyConnKeep;
+    if (rep.theExpires.known())
+        HttpDatePrint(os << HttpTextExpiresFld, rep.theExpires) << "\r\n";
+    if (rep.theLmt.known())
+        HttpDatePrint(os << HttpTextLmtFld, rep.theLmt) << "\r\n";
+    Assert(rep.theContSize >= 0);
+    os << HttpTextContLenFld << rep.theContSize << "\r\n";
+    if (theContentCfg->mimeType().len() > 0)
+        os << HttpTextContTypeFld << theContentCfg->mimeType() << "\r\n";
+    if (rep.theTarget.host() || rep.theTarget.addrN() != -1)
+        os << HttpTextTargetFld << rep.theTarget << "\r\n";
+    if (rep.theXactGroupId && rep.theXactId)
+        os << HttpTextXactFld << rep.theXactGroupId << ' ' << rep.theXactId << "\r\n";
+    if (rep.thePhaseSyncPos > 0)
+        os << HttpTextPhaseSyncPosFld << rep.thePhaseSyncPos << "\r\n";
+    return rep.theContSize;
+}
+
+int32_t PxySrvXact::makeHitHdrs(std::ostream &os) {
+    HttpDatePrintNow(os << HttpTextDateFld) << "\r\n";
+    if (theConn->reusable())
+        os << HttpTextPxyConnKeep;
+    if (theTimes.exp().known() && theTimes.exp() >= Time(0, 0))
+        HttpDatePrint(os << HttpTextExpiresFld, theTimes.exp()) << "\r\n";
+    if (theTimes.showLmt())
+        HttpDatePrint(os << HttpTextLmtFld, theTimes.lmt()) << "\r\n";
+    const int32_t size = bodySize();
+    os << HttpTextContLenFld << size << "\r\n";
+    if (theContentCfg->mimeType().len() > 0)
+        os << HttpTextContTypeFld << theContentCfg->mimeType() << "\r\n";
+    os << HttpTextXactFld << TheGroupId << ' ' << theId << "\r\n";
+    return size;
+}
+
+bool PxySrvXact::setTarget(const NetAddr &addr) {
+    Assert(theOwner->hostIdx() < 0);
+    int idx = -1;
+    if (TheHostMap->find(addr, idx)) {
+        theOid.target(idx);
+        return true;
+    }
+    finish(errUnknownOrigin);
+    return false;
+}
