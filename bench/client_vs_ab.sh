@@ -39,8 +39,8 @@ CFG
 # tyxaclt_run <robot addresses> <robot members>: the client's stdout in $work/clt.out;
 # its largest resident size (KB) in $work/clt.rss
 tyxaclt_run() {
-    (cd "$work" && ulimit -n 65536 && exec /usr/bin/time -f %M -o clt.rss \
-        timeout -s INT $((seconds + 120)) taskset -c "$clt_cpu" "$clt" --config clt.wkx \
+    (cd "$work" && ulimit -n "$(ulimit -Hn)" && exec /usr/bin/time -f %M -o clt.rss \
+        timeout -s INT $((seconds + 300)) taskset -c "$clt_cpu" "$clt" --config clt.wkx \
         --fake_hosts "$1" --sync_phases off --file_scan poll --verb_lvl 1) \
         >"$work/clt.out" 2>"$work/clt.err" || {
         echo "tyxaclt failed: $(tail -n 5 "$work/clt.out" "$work/clt.err")" >&2
@@ -90,7 +90,7 @@ for round in $(seq "$rounds"); do
             a=$(ab_pair -k)
         fi
         awk -v r="$round" -v c="$conns" -v t="$t" -v a="$a" \
-            'BEGIN { printf "%-6s %-10s %12.2f %12.2f %7.2f\n", r, c, t, a, a > 0 ? t / a : 0 }'
+            'BEGIN { printf "%-6s %-10s %12.2f %12.2f %7.2f\n", r, c, t, a, (a > 0 ? t / a : 0) }'
     done
 done
 

@@ -3,11 +3,22 @@
 #include "wkx/SocketSym.h"
 #include "xstd/Assert.h"
 
-AgentSymCfg::AgentSymCfg(const AgentSym &aSym, const NetAddr &anAddr) : theAddr(anAddr) {
+#include <utility>
+
+std::shared_ptr<const AgentSym> AgentSymCfg::Copy(const AgentSym &aSym) {
     std::unique_ptr<SynSym> copy = aSym.clone(aSym.type());
-    theSym.reset(dynamic_cast<AgentSym *>(copy.get()));
-    Assert(theSym);
+    std::shared_ptr<const AgentSym> agent(dynamic_cast<AgentSym *>(copy.get()));
+    Assert(agent);
     copy.release();
+    return agent;
+}
+
+AgentSymCfg::AgentSymCfg(const AgentSym &aSym, const NetAddr &anAddr)
+    : AgentSymCfg(Copy(aSym), anAddr) {}
+
+AgentSymCfg::AgentSymCfg(std::shared_ptr<const AgentSym> aCopy, const NetAddr &anAddr)
+    : theSym(std::move(aCopy)), theAddr(anAddr) {
+    Assert(theSym);
 }
 
 String AgentSymCfg::kind() const {

@@ -13,7 +13,11 @@
 // into outlives the interpreter's lists.
 class AgentSymCfg : public AgentCfg {
 public:
+    // one copy serves every address of a record: its members may list thousands of them
+    static std::shared_ptr<const AgentSym> Copy(const AgentSym &aSym);
+
     AgentSymCfg(const AgentSym &aSym, const NetAddr &anAddr);
+    AgentSymCfg(std::shared_ptr<const AgentSym> aCopy, const NetAddr &anAddr);
 
     const AgentSym &sym() const { return *theSym; }
     const NetAddr &addr() const { return theAddr; }

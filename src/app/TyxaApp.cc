@@ -519,8 +519,15 @@ void TyxaApp::createAgents() {
     createAliases();
     getLocalAddrs();
 
-    for (AgentArrayHostsIter i(WkxSemx::TheAgents, &theLclAddrs, theAgentType); i; ++i)
-        theAgentCfgs.emplace_back(*i.typedAgent(), i.host());
+    const AgentSym *copied = nullptr;
+    std::shared_ptr<const AgentSym> copy;
+    for (AgentArrayHostsIter i(WkxSemx::TheAgents, &theLclAddrs, theAgentType); i; ++i) {
+        if (i.typedAgent() != copied) {
+            copied = i.typedAgent();
+            copy = AgentSymCfg::Copy(*copied);
+        }
+        theAgentCfgs.emplace_back(copy, i.host());
+    }
 
     const Time start = TheClock.time();
     Time lastReport = start;
