@@ -1,17 +1,18 @@
 #!/bin/bash
 # One end-to-end case of the client program, alone or against the server program on
 # loopback, directly or through a real squid:
-#   tyxaclt.sh <tyxaclt> <tyxasrv> <log_summary> <examples dir> <case>
+#   tyxaclt.sh <tyxaclt> <tyxasrv> <log_entries> <log_summary> <examples dir> <case>
 # The runs take the example configuration with a free port and, where said, a shorter
 # phase. A squid that cannot start exits 77 (skipped). Exit codes of -1 show as 255.
 set -u
 . "$(dirname "$0")/lib.sh"
 prog=$(realpath "$1")
 srv=$(realpath "$2")
-log_summary=$(realpath "$3")
-examples=$(realpath "$4")
+log_entries=$(realpath "$3")
+log_summary=$(realpath "$4")
+examples=$(realpath "$5")
 prog_name=tyxaclt
-case_name=$5
+case_name=$6
 work=$(mktemp -d)
 pids=()
 trap 'stop_all TERM' EXIT
@@ -94,10 +95,11 @@ lacks() {
     done
 }
 
-# summary <log> <side>: the log's phase lines into <side>.sum; it must read to its trailer
+# summary <log> <side>: the log reads to its trailer; its phase lines go into <side>.sum
 summary() {
-    "$log_summary" "$1" >"$2.sum" || fail "$1 does not read to its trailer: $(cat "$2.sum")"
-    [ "$(tail -1 "$2.sum")" = trailer ] || fail "$1 lacks its trailer"
+    "$log_entries" "$1" >entries || fail "$1 does not read to its trailer: $(tail -3 entries)"
+    [ "$(tail -1 entries)" = trailer ] || fail "$1 lacks its trailer"
+    "$log_summary" "$1" >"$2.sum" || fail "$1 has a broken phase record: $(cat "$2.sum")"
     grep -q "^$2 phase " "$2.sum" || fail "$1 has no $2 phase records: $(cat "$2.sum")"
 }
 
