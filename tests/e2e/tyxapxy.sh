@@ -1,0 +1,199 @@
+#!/bin/bash
+# One end-to-end case of the proxy program on loopback:
+#   tyxapxy.sh <tyxapxy> <tyxaclt> <tyxasrv> <examples dir> <case>
+# relay: tyxaclt -> tyxapxy -> tyxasrv with the example configuration; squid: the same run,
+# then squid in the proxy's place, and the two hit ratios; icp-sibling: squid with tyxapxy
+# as its ICP sibling. A peer that cannot start exits 77 (skipped).
+set -u
+. "$(dirname "$0")/lib.sh"
+prog=$(realpath "$1")
+clt=$(realpath "$2")
+srv=$(realpath "$3")
+examples=$(realpath "$4")
+prog_name=tyxapxy
+case_name=$5
+work=$(mktemp -d)
+pids=()
+trap 'stop_all TERM' EXIT
+cd "$work" || exit 1
+
+# recurrence 50% of objects 80% cachable
+expected_hits=40
+
+skip() {
+    if [ "${CI:-}" = true ]; then
+        fail "$*; CI must provide it"
+    fi
+    echo "SKIP [$case_name]: $*" >&2
+    exit 77
+}
+
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+free_udp_port() {
+    python3 -c 'import socket; s = socket.socket(type=socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+wait_listening() {
+    local tries=150
+    until (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+# within <a> <b> <points> <what>: |a - b| <= points
+within() {
+    awk -v a="$1" -v b="$2" -v p="$3" 'BEGIN { d = a - b; exit !(d <= p && -d <= p) }' ||
+        fail "$4: $1 and $2 are more than $3 points apart"
+}
+
+# example_cfg [duration] [cache statement]: cfg.wkx, the examples on free ports (srv_port,
+# pxy_port), the phase lasting duration
+example_cfg() {
+    srv_port=$(free_port)
+    pxy_port=$(free_port)
+    sed -e "s/'127\.0\.0\.1:9090'/'127.0.0.1:$srv_port'/" \
+        -e "s/goal\.duration = 30sec/goal.duration = ${1:-15sec}/" "$examples/simple.wkx" >simple.wkx
+    sed -e "s/'127\.0\.0\.1:3128'/'127.0.0.1:$pxy_port'/" \
+        -e "s/^use(X);/${2:-}\nuse(X);/" "$examples/proxy.wkx" >cfg.wkx
+    grep -q "127.0.0.1:$srv_port" simple.wkx && grep -q "127.0.0.1:$pxy_port" cfg.wkx ||
+        fail "the examples no longer read as this test expects: $(cat simple.wkx cfg.wkx)"
+}
+
+start_server() {
+    (ulimit -n 4096 && exec timeout -s INT 300 "$srv" --config cfg.wkx --log srv.log) \
+        >srv.out 2>srv.err &
+    srv_pid=$!
+    pids+=("$srv_pid")
+    wait_listening "$srv_port" || fail "tyxasrv does not start: $(cat srv.out srv.err)"
+}
+
+stop_server() {
+    kill -INT "$srv_pid"
+    wait "$srv_pid"
+    local src=$?
+    [ "$src" = 0 ] || fail "tyxasrv exit code $src: $(tail -n 20 srv.out srv.err)"
+}
+
+# start_proxy: the proxy outlives the phases until it idles
+start_proxy() {
+    (ulimit -n 4096 && exec timeout -s INT 300 bash -c 'exec -a "$0" "$@"' "$prog_name" \
+        "$prog" --config cfg.wkx --log pxy.log --idle_tout 3sec --verb_lvl 2) >pxy.out 2>pxy.err &
+    pxy_pid=$!
+    pids+=("$pxy_pid")
+    wait_listening "$pxy_port" || fail "tyxapxy does not start: $(cat pxy.out pxy.err)"
+}
+
+# stop_proxy: it ends by itself once idle, with no errors of its own
+stop_proxy() {
+    wait "$pxy_pid"
+    local prc=$?
+    [ "$prc" = 0 ] || fail "tyxapxy exit code $prc: $(tail -n 20 pxy.out pxy.err)"
+    grep -Eq "got [0-9]+ xactions and 0 errors" pxy.out || fail "tyxapxy errors: $(cat pxy.out)"
+    has pxy.out "starting ${1:-0} ICP agents\.\.\."
+}
+
+# client <prefix> <proxy port>: one run through the proxy; the hit ratio in <prefix>_hits
+client() {
+    (ulimit -n 4096 && exec timeout -s INT 150 "$clt" --config cfg.wkx --verb_lvl 2 \
+        --ign_false_hits off --log "$1.log" --proxy "127.0.0.1:$2") >"$1.out" 2>"$1.err" ||
+        fail "tyxaclt exit code $?: $(tail -n 30 "$1.out" "$1.err")"
+    has "$1.out" "\| shutdown reason: all 1 phases met their goals$" "got [0-9]+ xactions and 0 errors"
+    lacks "$1.out" "$proxy_errors"
+    local line
+    line=$(awk '$2 == "p-meas"' "$1.out")
+    [ -n "$line" ] || fail "no phase line: $(cat "$1.out")"
+    [ "$(echo "$line" | awk '{ print $3 }')" -gt 300 ] || fail "too few transactions: $line"
+    eval "$1_hits=$(echo "$line" | awk '{ print $6 }')"
+}
+
+has() {
+    local file=$1 re
+    shift
+    for re in "$@"; do
+        grep -Eq -- "$re" "$file" || fail "$file lacks /$re/:"$'\n'"$(cat "$file")"
+    done
+}
+
+lacks() {
+    local file=$1 re
+    shift
+    for re in "$@"; do
+        ! grep -Eq -- "$re" "$file" || fail "$file has /$re/:"$'\n'"$(grep -E -- "$re" "$file")"
+    done
+}
+
+# start_squid [extra line]: squid on a free port with its files in $work/squid
+start_squid() {
+    command -v squid >/dev/null || skip "squid is not installed (apt-get install squid)"
+    squid_port=$(free_port)
+    mkdir squid
+    if [ "$(id -u)" = 0 ]; then
+        id proxy >/dev/null 2>&1 || skip "squid runs as root only with its user proxy"
+        chmod 0755 "$work"
+        chown proxy squid
+    fi
+    cat >squid/squid.conf <<CONF
+http_port 127.0.0.1:$squid_port
+http_access allow all
+cache_mem 16 MB
+maximum_object_size_in_memory 512 KB
+pid_filename $work/squid/squid.pid
+access_log stdio:$work/squid/access.log squid
+cache_log $work/squid/cache.log
+cache_store_log none
+coredump_dir $work/squid
+shutdown_lifetime 1 seconds
+visible_hostname bench
+dns_nameservers 127.0.0.1
+pinger_enable off
+${1:-}
+CONF
+    timeout -s INT 300 squid -N -f "$work/squid/squid.conf" >squid.out 2>&1 &
+    squid_pid=$!
+    pids+=("$squid_pid")
+    wait_listening "$squid_port" ||
+        skip "squid does not start: $(tail -n 15 squid.out squid/cache.log 2>&1)"
+}
+
+stop_squid() {
+    kill -TERM "$squid_pid"
+    wait "$squid_pid"
+}
+
+# the console lines of a correct proxy's run: no check failed
+proxy_errors='false hit|hit on uncachable object|hit on reload request|foreign HTTP reply|stale object|unsupported HTTP status code|premature end|error:'
+
+case "$case_name" in
+relay)
+    example_cfg
+    start_server
+    start_proxy
+    client clt "$pxy_port"
+    stop_proxy
+    within "$clt_hits" "$expected_hits" 5 "client hit ratio through tyxapxy"
+    ;;
+squid)
+    example_cfg
+    start_server
+    start_proxy
+    client pxy_clt "$pxy_port"
+    stop_proxy
+    # a fresh server: the public worlds of the first run would be repeats squid never saw
+    stop_server
+    start_server
+    start_squid
+    client squid_clt "$squid_port"
+    stop_squid
+    within "$pxy_clt_hits" "$expected_hits" 5 "client hit ratio through tyxapxy"
+    within "$pxy_clt_hits" "$squid_clt_hits" 5 "hit ratios through tyxapxy and squid"
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+exit 0
