@@ -32,8 +32,9 @@ free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
+# free_udp_port [address]
 free_udp_port() {
-    python3 -c 'import socket; s = socket.socket(type=socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+    python3 -c 'import socket, sys; s = socket.socket(type=socket.SOCK_DGRAM); s.bind((sys.argv[1], 0)); print(s.getsockname()[1])' "${1:-127.0.0.1}"
 }
 
 wait_listening() {
@@ -79,10 +80,10 @@ stop_server() {
     [ "$src" = 0 ] || fail "tyxasrv exit code $src: $(tail -n 20 srv.out srv.err)"
 }
 
-# start_proxy: the proxy outlives the phases until it idles
+# start_proxy [idle time-out]: the proxy outlives the phases until it idles
 start_proxy() {
     (ulimit -n 4096 && exec timeout -s INT 300 bash -c 'exec -a "$0" "$@"' "$prog_name" \
-        "$prog" --config cfg.wkx --log pxy.log --idle_tout 3sec --verb_lvl 2) >pxy.out 2>pxy.err &
+        "$prog" --config cfg.wkx --log pxy.log --idle_tout "${1:-3sec}" --verb_lvl 2) >pxy.out 2>pxy.err &
     pxy_pid=$!
     pids+=("$pxy_pid")
     wait_listening "$pxy_port" || fail "tyxapxy does not start: $(cat pxy.out pxy.err)"
@@ -191,6 +192,50 @@ squid)
     stop_squid
     within "$pxy_clt_hits" "$expected_hits" 5 "client hit ratio through tyxapxy"
     within "$pxy_clt_hits" "$squid_clt_hits" 5 "hit ratios through tyxapxy and squid"
+    ;;
+icp-sibling)
+    pxy_icp=$(free_udp_port)
+    squid_icp=$(free_udp_port 127.0.0.2)
+    example_cfg 15sec
+    sed -i -e "s/cache = { capacity = 100MB; };/cache = { capacity = 100MB; icp_port = $pxy_icp; };/" cfg.wkx
+    grep -q "icp_port = $pxy_icp" cfg.wkx || fail "the proxy example no longer reads as expected"
+    start_server
+    start_proxy 60sec
+    world=00000001.00000002:00000003
+    url() { echo "http://127.0.0.1:$srv_port/w$world/t01/_$(printf %08x "$1").txt"; }
+    fetch() {
+        curl -s -D - -o /dev/null --max-time 10 -x "127.0.0.1:$1" -H "X-Target: 127.0.0.1:$srv_port" \
+            -H "X-Xact: $world $world" "$(url "$2")"
+    }
+    # the first cachable object goes into the proxy's cache
+    held=
+    for name in 1 2 3 4 5 6 7 8 9 10; do
+        fetch "$pxy_port" "$name" >rep.txt
+        grep -q "^HTTP/1.0 200 OK" rep.txt || fail "tyxapxy does not relay: $(cat rep.txt pxy.out)"
+        if grep -q "^Cache-Control: public" rep.txt; then
+            held=$name
+            break
+        fi
+    done
+    [ -n "$held" ] || fail "no cachable object among the first ten"
+    fetch "$pxy_port" "$held" >rep.txt
+    grep -q "^X-Xact: $world" rep.txt && fail "tyxapxy did not hit its cached object: $(cat rep.txt)"
+    # squid ignores ICP replies from its own address, so its ICP socket takes another one
+    start_squid "icp_port $squid_icp
+udp_incoming_address 127.0.0.2
+cache_peer 127.0.0.1 sibling $pxy_port $pxy_icp no-digest no-netdb-exchange
+icp_query_timeout 2000
+minimum_direct_rtt 0
+minimum_direct_hops 0"
+    fetch "$squid_port" "$held" >held.txt
+    fetch "$squid_port" 1000 >other.txt
+    stop_squid
+    has held.txt "^HTTP/1.[01] 200 OK"
+    has other.txt "^HTTP/1.[01] 200 OK"
+    has squid/access.log "TCP_MISS/200 .*/_$(printf %08x "$held")\\.txt .* SIBLING_HIT/127\\.0\\.0\\.1 " \
+        "/_$(printf %08x 1000)\\.txt .* HIER_DIRECT/127\\.0\\.0\\.1 "
+    kill -INT "$pxy_pid"
+    stop_proxy 1
     ;;
 *)
     fail "unknown case"
