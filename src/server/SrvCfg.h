@@ -24,7 +24,6 @@ public:
     // without a pop_model ends the program with exit code -1.
     void configure(const ServerSym &aServer);
 
-    const ServerSym *server() const { return theServer; }
     // null without pop_model
     const PopModel *popModel() const { return thePopModel.get(); }
     // draws SrvRepType numbers

@@ -19,7 +19,6 @@ public:
 
     // the most connections one burst takes; negative: no count limit
     void acceptLmt(int32_t lmt) { theAcceptLmt = lmt; }
-    int32_t acceptLmt() const { return theAcceptLmt; }
 
     // Accepts up to the limit, or until the burst time runs out. False only when the
     // listener itself failed; outOfFds tells that no descriptor was left.

@@ -35,18 +35,13 @@ static bool TheHealthChecked = false;
 static RndGen TheFabNameRng;
 static RndGen TheRedirRng;
 
-// seconds above 0, or 0 with microseconds not negative
-static bool IsSet(const Time &t) {
-    return t.tv_sec > 0 || (t.tv_sec == 0 && t.tv_usec >= 0);
-}
-
 // a request that names no host, or no target, carries neither text nor a number
 static bool NoAddr(const NetAddr &addr) {
     return !addr.host() && addr.addrN() == -1;
 }
 
 bool SrvXact::NotModified(const Time &ims, const Time &lmt) {
-    if (!IsSet(ims) || !IsSet(lmt))
+    if (ims.negative() || lmt.negative())
         return false;
     if (lmt.tv_sec != ims.tv_sec)
         return lmt.tv_sec < ims.tv_sec;
@@ -211,7 +206,7 @@ void SrvXact::noteHdrReady() {
         TheCltGrpGlobMap->noteGroupPos(theReqHdr.theXactGroupId, theReqHdr.thePhaseSyncPos);
 
     theConn->lastUse(!theReqHdr.persistent());
-    theOid.ims(IsSet(theReqHdr.theIms));
+    theOid.ims(!theReqHdr.theIms.negative());
     theOid.reload(theReqHdr.theCachable == 0);
 
     Assert(theOid.type() > 0);
@@ -287,8 +282,6 @@ void SrvXact::noteWriteReady(int) {
     IOBuf &buf = theConn->wrBuf();
     if (theRepHdrSize < 0) {
         makeRepHdr();
-        if (theState == stDone)
-            return;
     }
     Assert(theProducedSize > 0 || buf.contSize() > 0);
     if (theBodyIter) {
@@ -348,7 +341,7 @@ void SrvXact::makeCommonHdrs(std::ostream &os) {
     HttpDatePrintNow(os << HttpTextDateFld) << "\r\n";
     if (theConn->reusable())
         os << HttpTextConnKeep;
-    if (IsSet(theTimes.exp()))
+    if (!theTimes.exp().negative())
         HttpDatePrint(os << HttpTextExpiresFld, theTimes.exp()) << "\r\n";
 }
 
@@ -454,6 +447,6 @@ void SrvXact::store(OLog &log) const {
     Xaction::store(log);
     log.putInt(theOwner ? theOwner->seqNo() : -1);
     theTimes.store(log);
-    log.putInt(IsSet(theReqHdr.theIms) ? theReqHdr.theIms.tv_sec : -1);
+    log.putInt(!theReqHdr.theIms.negative() ? theReqHdr.theIms.tv_sec : -1);
     log.putInt(theSeed);
 }
