@@ -179,7 +179,8 @@ relay)
     within "$clt_hits" "$expected_hits" 5 "client hit ratio through tyxapxy"
     ;;
 squid)
-    example_cfg
+    # the whole example phase: two ratios of shorter runs drift apart too often
+    example_cfg 30sec
     start_server
     start_proxy
     client pxy_clt "$pxy_port"
