@@ -35,7 +35,6 @@
 #include "xstd/Rnd.h"
 #include "xstd/SockOpt.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <map>
 
@@ -169,7 +168,7 @@ void Client::configure(const AgentSymCfg &cfg, const NetAddr &addr) {
     if (theCfg->thePeerHttp && !theCfg->thePeerIcp) {
         std::cerr << robot.loc() << "the HTTP peer is at " << theCfg->thePeerHttp
                   << ", but where is the ICP peer?" << std::endl;
-        std::exit(-3);
+        exitOnSetupError();
     }
 
     TheXacts->reserve(1024);

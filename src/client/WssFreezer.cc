@@ -7,7 +7,6 @@
 #include "runtime/globals.h"
 #include "xstd/Assert.h"
 
-#include <cstdlib>
 #include <iostream>
 
 int32_t WssFreezer::TheStartCount = 0;
@@ -17,7 +16,7 @@ std::unique_ptr<WssFreezer> WssFreezer::Make(const Time &length, const int cap) 
         if (cap >= 0) {
             std::cerr << ThePrgName << ": canot handle more than one WSS freezing conditions"
                       << std::endl;
-            std::exit(-3);
+            exitOnSetupError();
         }
         return std::make_unique<WssTimeFreezer>(length);
     }

@@ -19,7 +19,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -217,7 +216,7 @@ void TyxaProbe::makeAgents() {
     if (theLclCltHosts.empty() && theLclSrvHosts.empty()) {
         std::cerr << theProgName << ": no specified host addresses match local addresses" << '\n';
         reportAddrs(std::cerr);
-        std::exit(-3);
+        exitOnSetupError();
     }
 
     for (int i = 0; i < theSrvHosts.count(); ++i) {

@@ -23,7 +23,6 @@
 #include "xstd/RndDistr.h"
 #include "xstd/SockOpt.h"
 
-#include <cstdlib>
 #include <iostream>
 
 ObjFarm<SrvXact> *Server::TheXacts = nullptr;
@@ -60,7 +59,7 @@ void Server::configure(const AgentSymCfg &cfg) {
     if (theAddr.port() < 0) {
         std::cerr << FileLoc(__FILE__, __LINE__) << "no port specified for the server `" << theKind
                   << "' running on " << theAddr << std::endl;
-        std::exit(-3);
+        exitOnSetupError();
     }
 
     const ServerSym *sym = symAs<ServerSym>(const_cast<AgentSym *>(&cfg.sym()), "Server");

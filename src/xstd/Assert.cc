@@ -36,3 +36,7 @@ void exitOnCfgError() {
 void exitOnFatalError() {
     std::exit(-2);
 }
+
+void exitOnSetupError() {
+    std::exit(-3);
+}

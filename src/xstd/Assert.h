@@ -17,6 +17,9 @@ void reportError(const char *fname, int lineno);
 [[noreturn]] void exitOnCfgError();
 // Exit code -2, after a fatal error was printed (an unreadable log, a failed start-up check).
 [[noreturn]] void exitOnFatalError();
+// Exit code -3, after a set-up that cannot run was printed (conflicting settings, a server
+// without a port, no local address to work on).
+[[noreturn]] void exitOnSetupError();
 
 #define Assert(cond) ((cond) ? (void)0 : assertFailed(__FILE__, __LINE__, #cond))
 #define AssertExit(cond) ((cond) ? (void)0 : assertFailedExit(__FILE__, __LINE__, #cond))

@@ -45,6 +45,7 @@ TEST(AssertTest, NamedExitsGiveTheirCodes) {
         {"after info", exitAfterInfo, 0},
         {"configuration error", exitOnCfgError, 255},
         {"fatal error", exitOnFatalError, 254},
+        {"set-up error", exitOnSetupError, 253},
     };
     for (const Case &c : cases)
         EXPECT_EXIT(c.helper(), testing::ExitedWithCode(c.status), "") << c.label;
