@@ -205,10 +205,15 @@ void CltXact::noteRepEnd() {
         finish(errOther); // reported when the header arrived
         return;
     }
-    if (!theConn->rdBuf().empty() && !theConn->reusable())
-        finish(errExtraRepData);
-    else
+    if (theConn->rdBuf().empty())
         finish();
+    else if (!theConn->reusable())
+        finish(errExtraRepData);
+    else {
+        // bytes past the reply would pass for the next reply on this connection
+        theConn->lastUse(true);
+        finish();
+    }
 }
 
 void CltXact::consume(const int32_t n) {

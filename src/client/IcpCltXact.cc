@@ -36,7 +36,9 @@ void IcpCltXact::start(Client *anOwner, CltXact *x, const NetAddr &aPeer) {
     msg.theOpcode = IcpMsg::opQuery;
     msg.theLogCat = theLogCat;
     if (!msg.sendTo(client->sock())) {
-        finish(Error::Last());
+        // finished from the alarm clock, so that the robot's launch of x returns first
+        theSendError = Error::Last();
+        sleepFor(Time(0, 0));
         return;
     }
     if (TheIcpTimeout.known())
@@ -44,6 +46,10 @@ void IcpCltXact::start(Client *anOwner, CltXact *x, const NetAddr &aPeer) {
 }
 
 void IcpCltXact::wakeUp(const Alarm &) {
+    if (theSendError) {
+        finish(theSendError);
+        return;
+    }
     std::cerr << SrcLoc() << "ICP query to " << thePeer << " timedout after " << TheIcpTimeout
               << std::endl;
     theRepOpcode = TheTimeoutOpcode;
@@ -72,4 +78,5 @@ void IcpCltXact::reset() {
     theOwner = nullptr;
     theXact = nullptr;
     theReserv = -1;
+    theSendError = Error();
 }

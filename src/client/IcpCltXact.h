@@ -5,6 +5,7 @@
 #include "runtime/IcpClientUser.h"
 #include "runtime/IcpXaction.h"
 #include "xstd/AlarmUser.h"
+#include "xstd/Error.h"
 #include "xstd/Time.h"
 
 class Client;
@@ -20,7 +21,7 @@ public:
     ~IcpCltXact() override;
 
     // Sends the query for x's object to the peer through the robot's ICP client; a
-    // failed send finishes at once.
+    // failed send finishes at the next ring of the alarm clock.
     void start(Client *anOwner, CltXact *x, const NetAddr &aPeer);
     // clears everything for reuse; no alarm may be pending
     void reset();
@@ -37,6 +38,7 @@ protected:
 
     Client *theOwner = nullptr;
     CltXact *theXact = nullptr;
+    Error theSendError; // of a query that could not be sent
 };
 
 #endif

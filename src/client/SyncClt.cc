@@ -4,8 +4,9 @@
 #include "xstd/Clock.h"
 
 void SyncClt::noteXactDone(CltXact *x) {
-    // a retry runs in x's place
-    if (endXact(x))
+    // a retry runs in x's place; a pending alarm (a relaunch that failed at once) makes
+    // the next launch
+    if (endXact(x) || thePendAlarmCnt)
         return;
     if (!writeOffLaunch())
         scheduleLaunch(TheClock.time());

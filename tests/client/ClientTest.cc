@@ -35,6 +35,7 @@
 #include "xstd/SelectScanner.h"
 #include "xstd/Socket.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -383,6 +384,29 @@ TEST_F(ClientTest, RetryTakesTheFinishedTransactionsPlace) {
     // the closed loop keeps one transaction going
     EXPECT_EQ(robot->ccXactLevel(), 1);
     Retire(*robot, events.began[1]);
+}
+
+TEST_F(ClientTest, ARetryThatCannotConnectLeavesTheLoopToTheAlarmClock) {
+    auto robot = make<SyncClt>("origins = [ 'ORIGIN' ];");
+    robot->start();
+    ASSERT_EQ(events.began.size(), 1u);
+    static_cast<TestXact *>(events.began[0])->retry = true;
+
+    // no descriptor can be opened, so the retry's connect fails at once
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    robot->noteXactDone(events.began[0]);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(events.began.size(), 1u);
+    EXPECT_EQ(events.dropped.size(), 1u);
+    EXPECT_EQ(robot->ccXactLevel(), 0);
+    EXPECT_EQ(robot->pendAlarmCount(), 1) << "the alarm clock makes the next launch";
 }
 
 TEST_F(ClientTest, RedirectsAndEmbeddedObjectsTakeTheNextLaunches) {

@@ -341,3 +341,29 @@ TEST_F(CltXactExchangeTest, ARedirectIsFollowedAndEndsItsTransactionOnce) {
     EXPECT_EQ(mgr->idleCount(), 1) << "the connection carries on";
     EXPECT_TRUE(errors.errors.empty());
 }
+
+TEST_F(CltXactExchangeTest, BytesPastTheReplyNeverReachTheNextTransaction) {
+    const std::string closing = "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n"
+                                "X-Xact: 00000001.00000002:00000003 00000004.00000005:00000006\r\n"
+                                "\r\nok";
+    const struct {
+        std::string reply;
+        std::vector<Error> reported;
+        std::string end;
+    } cases[] = {
+        // a persistent reply ends well, but its connection is not kept for another
+        {TheOkReply + TheOkReply, {}, "end"},
+        {closing + "junk", {errExtraRepData}, "err"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reply);
+        errors.errors.clear();
+        xacts.ends.clear();
+        CltXact x;
+        x.oid(oid());
+        run(x, c.reply, false);
+        EXPECT_EQ(errors.errors, c.reported);
+        EXPECT_EQ(xacts.ends, std::vector<std::string>{c.end});
+        EXPECT_EQ(mgr->idleCount(), 0);
+    }
+}

@@ -143,7 +143,7 @@ TEST_F(IcpCltXactTest, TimesOutAsAMissWithOpcode127) {
     q.reset();
 }
 
-TEST_F(IcpCltXactTest, AFailedSendEndsAtOnce) {
+TEST_F(IcpCltXactTest, AFailedSendEndsAtTheNextRing) {
     IcpCltXact::TheIcpTimeout = Time(5, 0);
     ObjId huge = IcpOid(7);
     CltXact big;
@@ -151,6 +151,9 @@ TEST_F(IcpCltXactTest, AFailedSendEndsAtOnce) {
     IcpCltXact q;
     client.sock().close(); // nothing can be sent
     q.start(&robot, &big, peer);
+    // the robot's launch returns before the query ends
+    EXPECT_TRUE(robot.opcodes.empty());
+    Clock::Update();
     EXPECT_EQ(robot.opcodes, std::vector<int32_t>{0});
     EXPECT_EQ(errors.errors.size(), 1u);
     EXPECT_EQ(q.pendAlarmCount(), 0) << "no time-out is left armed";
