@@ -3,7 +3,7 @@
 #include "app/AgentSymCfg.h"
 #include "base/ObjId.h"
 #include "base/PhaseStatsRec.h"
-#include "base/PlainFarm.h"
+#include "base/ResetFarm.h"
 #include "client/CltCfg.h"
 #include "client/CltCfgs.h"
 #include "client/CltConnMgr.h"
@@ -68,16 +68,8 @@ RndGen &embedGen() {
     return gen;
 }
 
-class IcpXactFarm : public PlainFarm<IcpCltXact> {
-protected:
-    IcpCltXact *prepare(IcpCltXact *q) override {
-        q->reset();
-        return q;
-    }
-};
-
 ObjFarm<IcpCltXact> &icpXacts() {
-    static ObjFarm<IcpCltXact> farm(std::make_unique<IcpXactFarm>());
+    static ObjFarm<IcpCltXact> farm(std::make_unique<ResetFarm<IcpCltXact>>());
     return farm;
 }
 

@@ -1,6 +1,6 @@
 #include "client/TyxaClt.h"
 
-#include "base/PlainFarm.h"
+#include "base/ResetFarm.h"
 #include "client/AsyncClt.h"
 #include "client/CltOpts.h"
 #include "client/CltXact.h"
@@ -20,14 +20,6 @@
 
 namespace {
 
-class CltXactFarm : public PlainFarm<CltXact> {
-protected:
-    CltXact *prepare(CltXact *xact) override {
-        xact->reset();
-        return xact;
-    }
-};
-
 // outlives the program object, whose agents give their transactions back as they go
 std::unique_ptr<ObjFarm<CltXact>> TheCltXacts;
 
@@ -41,7 +33,7 @@ void TyxaClt::begin() {
     TyxaApp::begin();
     theWssFreezer = WssFreezer::Make(WkxSemx::TheWorkingSetLength, WkxSemx::TheWorkingSetCap);
     Rptmstat::IsEnabled = true;
-    TheCltXacts = std::make_unique<ObjFarm<CltXact>>(std::make_unique<CltXactFarm>());
+    TheCltXacts = std::make_unique<ObjFarm<CltXact>>(std::make_unique<ResetFarm<CltXact>>());
     Client::SetXactFarm(TheCltXacts.get());
     IcpCltXact::TheIcpTimeout = TheCltOpts.icpTout.value();
     StatIntvl::enableCat(lgcCltSide);

@@ -1,7 +1,7 @@
 #include "runtime/Connection.h"
 
 #include "base/PhaseStatsRec.h"
-#include "base/PlainFarm.h"
+#include "base/ResetFarm.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/Comment.h"
 #include "runtime/ErrorMgr.h"
@@ -20,14 +20,6 @@
 
 namespace {
 
-class ConnFarm : public PlainFarm<Connection> {
-protected:
-    Connection *prepare(Connection *conn) override {
-        conn->reset();
-        return conn;
-    }
-};
-
 uint32_t TheLastSeqId = 0;
 
 bool WouldBlock(const Error &e) {
@@ -35,7 +27,7 @@ bool WouldBlock(const Error &e) {
 }
 
 ObjFarm<Connection> MakeConnPool() {
-    return ObjFarm<Connection>(std::make_unique<ConnFarm>());
+    return ObjFarm<Connection>(std::make_unique<ResetFarm<Connection>>());
 }
 
 Global<ObjFarm<Connection>> TheConnPoolStore(&MakeConnPool);

@@ -1,6 +1,6 @@
 #include "runtime/DnsXact.h"
 
-#include "base/PlainFarm.h"
+#include "base/ResetFarm.h"
 #include "runtime/Agent.h"
 #include "runtime/Comment.h"
 #include "runtime/DnsMgr.h"
@@ -15,16 +15,8 @@
 
 namespace {
 
-class DnsXactFarm : public PlainFarm<DnsXact> {
-protected:
-    DnsXact *prepare(DnsXact *xact) override {
-        xact->reset();
-        return xact;
-    }
-};
-
 ObjFarm<DnsXact> MakeDnsXacts() {
-    return ObjFarm<DnsXact>(std::make_unique<DnsXactFarm>());
+    return ObjFarm<DnsXact>(std::make_unique<ResetFarm<DnsXact>>());
 }
 
 Global<ObjFarm<DnsXact>> TheDnsXactsStore(&MakeDnsXacts);
