@@ -296,14 +296,8 @@ void CltXact::checkClocks() const {
 }
 
 void CltXact::noteRepWorld() {
-    if (theRep.theRemWorld.id()) {
-        PubWorld &pub = ThePubWorlds->world(theOid.viserv());
-        int32_t idx = -1;
-        if (pub.find(theRep.theRemWorld, idx))
-            pub.slice(idx).assign(theRep.theRemWorld);
-        else
-            pub.addSlice(theRep.theRemWorld);
-    }
+    if (theRep.theRemWorld.id())
+        ThePubWorlds->world(theOid.viserv()).learn(theRep.theRemWorld);
     theSrvRep->noteXact();
     if (TheOpts.syncPhases.value() && TheStatPhaseMgr.waitsForPeers() &&
         TheStatPhaseMgr.phaseSyncPos() <= theRep.thePhaseSyncPos)

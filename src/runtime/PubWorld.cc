@@ -126,6 +126,14 @@ bool PubWorld::addSlice(const ObjWorld &w) {
     return true;
 }
 
+void PubWorld::learn(const ObjWorld &w) {
+    int32_t idx = -1;
+    if (find(w, idx))
+        slice(idx).assign(w);
+    else
+        addSlice(w);
+}
+
 void PubWorld::storeLocal(OLog &log) const {
     localSlice().store(log);
 }

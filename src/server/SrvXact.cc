@@ -269,12 +269,7 @@ void SrvXact::noteLocWorld() {
     const ObjWorld &w = theReqHdr.theLocWorld;
     if (theOid.viserv() < 0 || !w.id())
         return;
-    PubWorld &pw = ThePubWorlds->world(theOid.viserv());
-    int32_t idx = -1;
-    if (pw.find(w, idx))
-        pw.slice(idx).assign(w);
-    else
-        pw.addSlice(w);
+    ThePubWorlds->world(theOid.viserv()).learn(w);
 }
 
 void SrvXact::noteWriteReady(int) {

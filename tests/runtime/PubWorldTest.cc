@@ -79,6 +79,18 @@ TEST(PubWorld, FindAndTotals) {
     EXPECT_TRUE(pw.canRepeat());
 }
 
+TEST(PubWorld, LearnTakesNewerWorldsAndAddsNewIds) {
+    PubWorld pw = threeSlices();
+    pw.learn(world("00000001.00000001:00000004 25/40 30")); // B grew
+    pw.learn(world("00000001.00000001:00000002 -1/5 5"));   // an older A
+    pw.learn(world("00000001.00000001:00000008 1/2 1"));    // a new id
+    ASSERT_EQ(pw.count(), 4);
+    EXPECT_EQ(pw.slice(0).size(), 10);
+    EXPECT_EQ(pw.slice(1).size(), 40);
+    EXPECT_EQ(pw.slice(1).wss(), 25);
+    EXPECT_EQ(pw.slice(3).size(), 2);
+}
+
 TEST(PubWorld, NextSliceTakesTurns) {
     PubWorld pw;
     EXPECT_EQ(pw.nextSlice(), nullptr);
