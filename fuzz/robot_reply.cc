@@ -43,7 +43,7 @@ public:
     int ends = 0;
 };
 
-// reads the buffered bytes as noteReadReady does after a read
+// reads the buffered bytes as a read would have added them
 class FuzzXact : public CltXact {
 public:
     void bind(Connection &conn, const ObjId &anOid, Client &robot, SrvRep &rep) {
@@ -55,12 +55,7 @@ public:
         theStartTime = TheClock.time();
         state(stHdrWaiting);
     }
-    void noteBytes() {
-        if (state() == stHdrWaiting && handleHdr())
-            return;
-        if (state() == stBodyWaiting)
-            handleBody();
-    }
+    using CltXact::noteBytesRead;
     void checkSizes() const {
         if (theRecvSize < 0 || (theRepSize >= 0 && theRecvSize > theRepSize))
             __builtin_trap();
@@ -140,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, const size_t size) {
             return;
         conn.rdBuf().append(in.msg.get() + fed, n);
         fed += n;
-        x.noteBytes();
+        x.noteBytesRead();
         x.checkSizes();
     };
     for (const int32_t end : in.readEnds) {

@@ -151,6 +151,10 @@ void CltXact::noteReadReady(int) {
         finish(errOther);
         return;
     }
+    noteBytesRead();
+}
+
+void CltXact::noteBytesRead() {
     if (theState == stHdrWaiting && handleHdr())
         return;
     if (theState == stBodyWaiting)
@@ -359,11 +363,17 @@ void CltXact::checkTag(const char *const beg, const char *const end) {
     }
 }
 
+// a URL a reply gives names an object of the test only with all its markers and a known
+// kind
+static bool NamesAnObject(const ObjId &oid) {
+    return !oid.foreign() && oid.name() > 0 && TheContentMgr->validId(oid.type());
+}
+
 Error CltXact::embedOid(const char *beg, const char *end, ObjId &oid) const {
     HttpUri uri;
     ReqHttpHdr::parseUri(beg, end, uri);
     oid = uri.theOid;
-    if (oid.foreign() || oid.name() <= 0 || !TheContentMgr->validId(oid.type()))
+    if (!NamesAnObject(oid))
         return errForeignTag;
     return bindViserv(uri, oid);
 }
@@ -387,7 +397,7 @@ void CltXact::followRedirect() {
     const HttpUri &loc = theRep.theLocation;
     ObjId oid = loc.theOid;
     oid.rediredReq(true);
-    if (oid.foreign() || oid.name() <= 0 || !TheContentMgr->validId(oid.type())) {
+    if (!NamesAnObject(oid)) {
         TheErrorMgr.reportError(SrcLoc(), errBadRedirLocation, theLogCat);
         return;
     }

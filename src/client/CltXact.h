@@ -56,13 +56,14 @@ public:
     int32_t icpState() const { return theIcpState; }
     void icpState(int32_t st) { theIcpState = st; }
     const RepHttpHdr &rep() const { return theRep; }
-    int32_t recvSize() const { return theRecvSize; }
     int32_t reqSize() const { return theReqSize; }
 
 protected:
     // Writes the request into the free space of the write buffer; false, leaving the
     // buffer empty, when it does not fit.
     bool composeReq();
+    // takes what the last read added to the read buffer
+    void noteBytesRead();
     // true when the reply header arrived or the transaction ended
     bool handleHdr();
     void handleBody();

@@ -35,7 +35,6 @@
 #include "xstd/SelectScanner.h"
 #include "xstd/Socket.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -392,16 +391,11 @@ TEST_F(ClientTest, ARetryThatCannotConnectLeavesTheLoopToTheAlarmClock) {
     ASSERT_EQ(events.began.size(), 1u);
     static_cast<TestXact *>(events.began[0])->retry = true;
 
-    // no descriptor can be opened, so the retry's connect fails at once
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    // no socket may be opened, so the retry's connect fails at once
+    const int32_t limit = Socket::TheLimit;
+    Socket::TheLimit = 0;
     robot->noteXactDone(events.began[0]);
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
-    testing::internal::GetCapturedStderr();
+    Socket::TheLimit = limit;
 
     EXPECT_EQ(events.began.size(), 1u);
     EXPECT_EQ(events.dropped.size(), 1u);
