@@ -79,8 +79,15 @@ int32_t ContainerBodyIter::writeTag() {
     const int64_t tagLen = composer.wanted();
 
     const int32_t bodyLeft = theContSize - theBuiltSize;
-    if (tagLen > bodyLeft)
-        return theBuf->appendRndUpTo(std::min(bodyLeft, pourableSize()));
+    if (tagLen > bodyLeft) {
+        const int32_t filled = theBuf->appendRndUpTo(std::min(bodyLeft, pourableSize()));
+        // the rest of the filler draws this tag again, which still does not fit
+        if (filled < bodyLeft) {
+            theRng = savedRng;
+            theEmbedUsed = savedUsed;
+        }
+        return filled;
+    }
     // a tag is poured whole, once the limit admits all of it
     if (tagLen > pourableSize()) {
         theRng = savedRng;

@@ -151,6 +151,31 @@ TEST_F(ContainerBodyIterTest, LimitedPoursKeepTheTagsInPlace) {
     }
 }
 
+TEST_F(ContainerBodyIterTest, ALimitInsideTheLastFillerDrawsNoOtherTag) {
+    // two embedded kinds whose tags differ in length, so a second draw could fit where
+    // the first one did not
+    FakeContentKindCfg icon;
+    icon.printed = "container icon";
+    icon.theSize = &theSize;
+    page.contains({&image, &icon}, {1, 1});
+    const EmbedContMdl &few = model(3);
+    for (int32_t size = 150; size < 400; ++size) {
+        SCOPED_TRACE(size);
+        const std::vector<Tag> whole = TagsOf(body(few, size));
+        ContainerBodyIter iter;
+        iter.oid(Container(300));
+        iter.model(&few);
+        IOBuf buf;
+        iter.start(&buf, size);
+        std::vector<int32_t> limits;
+        for (int32_t lim = size / 2; lim < size; lim += 3)
+            limits.push_back(lim);
+        const std::string b = PourLimited(iter, buf, limits);
+        iter.stop();
+        ASSERT_TRUE(TagsOf(b) == whole);
+    }
+}
+
 TEST_F(ContainerBodyIterTest, NoEmbeddedObjectsMakeAPureFiller) {
     const std::string b = body(model(0), 5000);
     EXPECT_EQ(b.size(), 5000u);
