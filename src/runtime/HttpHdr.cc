@@ -176,7 +176,8 @@ bool HttpHdr::ParseAddr(const char *const beg, const char *const end, NetAddr &a
         while (hostEnd > beg && (hostEnd[-1] == '\n' || hostEnd[-1] == '\r'))
             --hostEnd;
     }
-    if (hostEnd <= beg)
+    // a peer's name is echoed into headers we compose in place
+    if (hostEnd <= beg || hostEnd - beg > 255)
         return false;
 
     if (isDigit(*beg)) {

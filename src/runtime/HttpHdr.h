@@ -22,7 +22,8 @@ public:
     enum { cvClose = 0, cvDefault = 1, cvKeep = 2 };
 
     // Reads the host and port in [beg, end) into addr (port 80 without a colon);
-    // false, leaving addr alone, when no host or no valid port is there.
+    // false, leaving addr alone, when no host (or one longer than any DNS name) or no
+    // valid port is there.
     static bool ParseAddr(const char *beg, const char *end, NetAddr &addr);
 
     virtual ~HttpHdr();

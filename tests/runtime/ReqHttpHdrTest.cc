@@ -199,6 +199,15 @@ TEST_F(ReqHttpHdrTest, AddressesAreReadAsTheyAreWritten) {
     }
 }
 
+TEST_F(ReqHttpHdrTest, HostNamesAreNoLongerThanDnsNames) {
+    for (const size_t len : {255, 256, 20000}) {
+        const MsgBuf buf(std::string(len, 'h') + ":80\r\n");
+        NetAddr addr;
+        EXPECT_EQ(HttpHdr::ParseAddr(buf.data(), buf.data() + buf.size(), addr), len <= 255)
+            << len;
+    }
+}
+
 TEST_F(ReqHttpHdrTest, ALocationIsReadAsAUri) {
     const MsgBuf buf("HTTP/1.0 302 Found\r\n"
                      "Location: http://10.0.0.3/w0c2f1a90.5e3a0b71:00000002/t03/_0000012d\r\n"
