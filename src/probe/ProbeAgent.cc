@@ -7,7 +7,7 @@
 
 ProbeAgent::ProbeAgent(const NetAddr &aLclHost, const NetAddr &aRmtHost)
     : theLclHost(aLclHost), theRmtHost(aRmtHost) {
-    const bool theLclHostSet = theLclHost.host() || theLclHost.addrN() != -1;
+    const bool theLclHostSet = theLclHost.hasHost();
     Assert(theLclHostSet);
 }
 

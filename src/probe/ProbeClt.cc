@@ -31,8 +31,8 @@ void ProbeClt::retryLater() {
 }
 
 void ProbeClt::connect() {
-    const bool theLclHostSet = theLclHost.host() || theLclHost.addrN() != -1;
-    const bool theRmtHostSet = theRmtHost.host() || theRmtHost.addrN() != -1;
+    const bool theLclHostSet = theLclHost.hasHost();
+    const bool theRmtHostSet = theRmtHost.hasHost();
     Assert(theLclHostSet && theRmtHostSet);
     if (isDone)
         return;

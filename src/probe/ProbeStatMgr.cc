@@ -29,14 +29,9 @@ void ProbeStatMgr::addLinks(const Array<NetAddr> &clts, const Array<NetAddr> &sr
     }
 }
 
-// an address with a host text or a number
-static bool IsSet(const NetAddr &addr) {
-    return addr.host() || addr.addrN() != -1;
-}
-
 ProbeLinkStat *ProbeStatMgr::find(const NetAddr &clt, const NetAddr &srv) {
     // a peer may send links without an address; they match nothing
-    if (!IsSet(clt) || !IsSet(srv))
+    if (!clt.hasHost() || !srv.hasHost())
         return nullptr;
     for (int i = 0; i < theLinks.count(); ++i) {
         ProbeLink &link = *theLinks[i];
@@ -47,8 +42,8 @@ ProbeLinkStat *ProbeStatMgr::find(const NetAddr &clt, const NetAddr &srv) {
 }
 
 ProbeLinkStat &ProbeStatMgr::linkStats(const NetAddr &clt, const NetAddr &srv) {
-    const bool cltHost = IsSet(clt);
-    const bool srvHost = IsSet(srv);
+    const bool cltHost = clt.hasHost();
+    const bool srvHost = srv.hasHost();
     Assert(cltHost && srvHost);
     if (ProbeLinkStat *const stats = find(clt, srv))
         return *stats;

@@ -35,11 +35,6 @@ static bool TheHealthChecked = false;
 static RndGen TheFabNameRng;
 static RndGen TheRedirRng;
 
-// a request that names no host, or no target, carries neither text nor a number
-static bool NoAddr(const NetAddr &addr) {
-    return !addr.host() && addr.addrN() == -1;
-}
-
 bool SrvXact::NotModified(const Time &ims, const Time &lmt) {
     if (ims.negative() || lmt.negative())
         return false;
@@ -184,13 +179,13 @@ void SrvXact::noteHdrReady() {
     theOid = uri.theOid;
 
     if (!fabricated) {
-        if (NoAddr(uri.theHost)) {
+        if (!uri.theHost.hasHost()) {
             finish(errNoHostName);
             return;
         }
         if (!findViserv())
             return;
-        if (NoAddr(theReqHdr.theTarget)) {
+        if (!theReqHdr.theTarget.hasHost()) {
             finish(errNoTarget);
             return;
         }

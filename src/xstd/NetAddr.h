@@ -25,6 +25,8 @@ public:
 
     // a host text, a number or a port
     explicit operator bool() const { return theHost || theAddr != -1 || thePort != -1; }
+    // a host text or a number, with or without a port
+    bool hasHost() const { return theHost || addrN() != -1; }
 
     // in network byte order; -1 when the host text is no dotted address
     int32_t addrN() const;

@@ -88,6 +88,11 @@ TEST(NetAddrTest, SetByHostNumberOrPort) {
     EXPECT_TRUE(NetAddr("a.example", -1));
     EXPECT_TRUE(NetAddr(loopback, -1));
     EXPECT_TRUE(NetAddr(String(), 0));
+    // a port alone names no host
+    EXPECT_TRUE(NetAddr("a.example", -1).hasHost());
+    EXPECT_TRUE(NetAddr(loopback, -1).hasHost());
+    EXPECT_FALSE(NetAddr(String(), 0).hasHost());
+    EXPECT_FALSE(NetAddr().hasHost());
     NetAddr addr("10.0.0.1", 80);
     addr.port(8080);
     EXPECT_EQ(addr, NetAddr("10.0.0.1", 8080));
