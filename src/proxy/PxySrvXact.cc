@@ -117,7 +117,7 @@ int32_t PxySrvXact::makeMissHdrs(std::ostream &os) {
         os << HttpTextTargetFld << rep.theTarget << "\r\n";
     if (rep.theXactGroupId && rep.theXactId)
         os << HttpTextXactFld << rep.theXactGroupId << ' ' << rep.theXactId << "\r\n";
-    if (rep.thePhaseSyncPos > 0)
+    if (rep.thePhaseSyncPos != 0)
         os << HttpTextPhaseSyncPosFld << rep.thePhaseSyncPos << "\r\n";
     return rep.theContSize;
 }

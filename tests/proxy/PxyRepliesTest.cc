@@ -195,12 +195,13 @@ TEST_F(PxyRepliesTest, MissRepliesKeepTheOriginsFields) {
         Origin rep;
         std::string hdr;
     };
-    Origin noDate, noTimes, noTarget, noXact, pos0;
+    Origin noDate, noTimes, noTarget, noXact, pos0, noGroups;
     noDate.date = false;
     noTimes.expires = noTimes.lmt = false;
     noTarget.target = false;
     noXact.xact = false;
     pos0.pos = 0;
+    noGroups.pos = -1;
     const Row rows[] = {
         {"every field", Origin(), top + date + exp + lmt + len + target + xact + pos},
         {"no Date: the proxy's", noDate, top + "Date: <date>\r\n" + exp + lmt + len + target + xact + pos},
@@ -208,6 +209,8 @@ TEST_F(PxyRepliesTest, MissRepliesKeepTheOriginsFields) {
         {"no X-Target", noTarget, top + date + exp + lmt + len + xact + pos},
         {"no X-Xact", noXact, top + date + exp + lmt + len + target + pos},
         {"position 0", pos0, top + date + exp + lmt + len + target + xact},
+        {"no client group seen yet", noGroups,
+         top + date + exp + lmt + len + target + xact + "X-Phase-Sync-Pos: -1\r\n"},
     };
     int name = 100;
     for (const Row &row : rows) {
