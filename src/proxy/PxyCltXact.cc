@@ -72,8 +72,8 @@ void PxyCltXact::noteFetchEnd() {
     CacheEntry *const e = dp->entry();
     Cache *const cache = dp->cache();
     Assert(e->objSize() < 0);
-    const bool whole = !theConn->bad() && dp->hasRepHdr() && theRepSize >= 0 &&
-                       theRecvSize == theRepSize;
+    const bool whole =
+        !theConn->bad() && dp->hasRepHdr() && theRepSize >= 0 && theRecvSize == theRepSize;
     if (whole) {
         const int32_t size = theRepSize - theRep.theHdrSize;
         Assert(size >= 0);

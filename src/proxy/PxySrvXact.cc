@@ -17,8 +17,8 @@
 
 #include <ostream>
 
-PxySrvXact::Pace PxySrvXact::Paced(const int32_t ready, const int32_t poured,
-                                   const int32_t objSize, const int32_t buffered) {
+PxySrvXact::Pace PxySrvXact::Paced(const int32_t ready, const int32_t poured, const int32_t objSize,
+                                   const int32_t buffered) {
     const int32_t available = ready > poured ? ready - poured : 0;
     // a complete object still owes its header, even when it has no body
     const bool complete = objSize >= 0 && poured >= objSize && ready >= objSize;

@@ -1,6 +1,6 @@
 #include "proxy/TyxaPxy.h"
 
-#include "base/PlainFarm.h"
+#include "base/ResetFarm.h"
 #include "client/AsyncClt.h"
 #include "client/Client.h"
 #include "client/CltOpts.h"
@@ -27,15 +27,6 @@
 #include "xstd/Assert.h"
 
 namespace {
-
-class PxyCltXactFarm : public PlainFarm<CltXact> {
-protected:
-    CltXact *newObject() override { return new PxyCltXact(); }
-    CltXact *prepare(CltXact *xact) override {
-        xact->reset();
-        return xact;
-    }
-};
 
 // outlive the program object, whose agents give their transactions back as they go
 std::unique_ptr<ObjFarm<CltXact>> ThePxyCltXacts;
@@ -82,9 +73,11 @@ void TyxaPxy::addIcpAgent(std::unique_ptr<IcpBase> icpAgent) {
 
 void TyxaPxy::begin() {
     TyxaApp::begin();
-    ThePxyCltXacts = std::make_unique<ObjFarm<CltXact>>(std::make_unique<PxyCltXactFarm>());
+    ThePxyCltXacts =
+        std::make_unique<ObjFarm<CltXact>>(std::make_unique<ResetFarm<CltXact, PxyCltXact>>());
     Client::SetXactFarm(ThePxyCltXacts.get());
-    ThePxySrvXacts = std::make_unique<ObjFarm<SrvXact>>(std::make_unique<SrvXactFarm<PxySrvXact>>());
+    ThePxySrvXacts =
+        std::make_unique<ObjFarm<SrvXact>>(std::make_unique<SrvXactFarm<PxySrvXact>>());
     Server::SetXactFarm(ThePxySrvXacts.get());
     IcpCltXact::TheIcpTimeout = TheCltOpts.icpTout.value();
     StatIntvl::enableCat(lgcCltSide);

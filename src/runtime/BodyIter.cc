@@ -34,6 +34,7 @@ bool BodyIter::canPour() const {
 }
 
 int32_t BodyIter::pourableSize() const {
-    const int32_t end = theBuiltLimit >= 0 && theBuiltLimit < theContSize ? theBuiltLimit : theContSize;
+    const int32_t end =
+        theBuiltLimit >= 0 && theBuiltLimit < theContSize ? theBuiltLimit : theContSize;
     return end > theBuiltSize ? end - theBuiltSize : 0;
 }

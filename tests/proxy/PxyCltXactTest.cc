@@ -33,7 +33,8 @@ std::string Relayed(const std::string &robotFields) {
 
 TEST(PxyCltXactTest, RelayedRequests) {
     ReqHttpHdr::Configure();
-    const std::string head = "GET " + ThePath + " HTTP/1.0\r\nAccept: */*\r\nHost: 127.0.0.1:9090\r\n";
+    const std::string head =
+        "GET " + ThePath + " HTTP/1.0\r\nAccept: */*\r\nHost: 127.0.0.1:9090\r\n";
     struct Row {
         const char *name;
         std::string robot;

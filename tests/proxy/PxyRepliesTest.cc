@@ -204,7 +204,8 @@ TEST_F(PxyRepliesTest, MissRepliesKeepTheOriginsFields) {
     noGroups.pos = -1;
     const Row rows[] = {
         {"every field", Origin(), top + date + exp + lmt + len + target + xact + pos},
-        {"no Date: the proxy's", noDate, top + "Date: <date>\r\n" + exp + lmt + len + target + xact + pos},
+        {"no Date: the proxy's", noDate,
+         top + "Date: <date>\r\n" + exp + lmt + len + target + xact + pos},
         {"no Expires, no Last-Modified", noTimes, top + date + len + target + xact + pos},
         {"no X-Target", noTarget, top + date + exp + lmt + len + xact + pos},
         {"no X-Xact", noXact, top + date + exp + lmt + len + target + pos},

@@ -11,8 +11,8 @@ TEST(TyxaPxyTest, IcpAgentsByPorts) {
         bool server, client, combined;
     };
     const Row rows[] = {
-        {-1, -1, false, false, false}, {3130, -1, true, false, false},
-        {-1, 3130, false, true, false}, {3130, 3130, false, false, true},
+        {-1, -1, false, false, false},   {3130, -1, true, false, false},
+        {-1, 3130, false, true, false},  {3130, 3130, false, false, true},
         {3130, 3131, true, true, false}, {0, 0, false, false, true},
     };
     for (const Row &row : rows) {
