@@ -164,7 +164,8 @@ void CltCfg::chooseObj(ObjId &oid, ObjWorld &priv, PubWorld &pub, const double r
 
     const bool privCanRep = priv.canRepeat();
     const bool pubCanRep = pub.canRepeat();
-    const bool canRepeat = privCanRep || pubCanRep;
+    // without a popularity model nothing is repeated, not even when no working set is left
+    const bool canRepeat = thePopModel && (privCanRep || pubCanRep);
     const bool hasWss = priv.hasWss() || pub.localHasWss();
 
     bool repeated = false;

@@ -255,6 +255,24 @@ TEST_F(CltCfgTest, ObjectChoice) {
     }
 }
 
+TEST_F(CltCfgTest, WithoutAPopularityModelNoWorkingSetLeftMakesNewObjects) {
+    addServer(NetAddr("127.0.0.5", 80));
+    configure("Robot R = { origins = ['127.0.0.5:80']; addresses = ['127.0.0.1']; };\nuse(R);\n");
+    ObjWorld priv(UniqId(1, 1, 1));
+    makeWorld(priv, wsFrozenNone);
+    PubWorld pub;
+    pub.create(UniqId(1, 1, 3));
+    makeWorld(pub.slice(0), wsFrozenNone);
+    ObjWorld remote(UniqId(1, 1, 5));
+    makeWorld(remote, wsHasObjs);
+    pub.addSlice(remote);
+    RndGen gen(1);
+    ObjId oid;
+    theCfg.chooseObj(oid, priv, pub, 1.0, gen, nullptr);
+    EXPECT_FALSE(oid.rpt());
+    EXPECT_EQ(oid.world(), priv.id());
+}
+
 struct ReqTypeCase {
     const char *reqTypes; // the member's value, or empty for none
     double factor;
