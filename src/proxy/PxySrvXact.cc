@@ -113,7 +113,7 @@ int32_t PxySrvXact::makeMissHdrs(std::ostream &os) {
     os << HttpTextContLenFld << rep.theContSize << "\r\n";
     if (theContentCfg->mimeType().len() > 0)
         os << HttpTextContTypeFld << theContentCfg->mimeType() << "\r\n";
-    if (rep.theTarget.host() || rep.theTarget.addrN() != -1)
+    if (rep.theTarget.hasHost())
         os << HttpTextTargetFld << rep.theTarget << "\r\n";
     if (rep.theXactGroupId && rep.theXactId)
         os << HttpTextXactFld << rep.theXactGroupId << ' ' << rep.theXactId << "\r\n";
