@@ -13,14 +13,6 @@ work=$(mktemp -d)
 pids=()
 trap 'stop_all TERM' EXIT
 
-skip() {
-    if [ "${CI:-}" = true ]; then
-        fail "$*; CI must provide it"
-    fi
-    echo "SKIP [$case_name]: $*" >&2
-    exit 77
-}
-
 # free_port <tcp|udp>: a loopback port nothing is bound to at the moment
 free_port() {
     python3 -c 'import socket, sys

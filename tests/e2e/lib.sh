@@ -46,3 +46,30 @@ same() {
     fi
     return 0
 }
+
+# skip <reason>: the case cannot run here (exit 77); under CI a missing peer is a failure
+skip() {
+    if [ "${CI:-}" = true ]; then
+        fail "$*; CI must provide it"
+    fi
+    echo "SKIP [$case_name]: $*" >&2
+    exit 77
+}
+
+# has <file> <regex...>: every pattern matches a line of the file
+has() {
+    local file=$1 re
+    shift
+    for re in "$@"; do
+        grep -Eq -- "$re" "$file" || fail "$file lacks /$re/:"$'\n'"$(cat "$file")"
+    done
+}
+
+# lacks <file> <regex...>: no pattern matches a line of the file
+lacks() {
+    local file=$1 re
+    shift
+    for re in "$@"; do
+        ! grep -Eq -- "$re" "$file" || fail "$file has /$re/:"$'\n'"$(grep -E -- "$re" "$file")"
+    done
+}

@@ -44,15 +44,6 @@ expect_rc() {
     [ "$rc" = "$1" ] || fail "exit code $rc, expected $1; stdout: $(cat out); stderr: $(cat err)"
 }
 
-# has <file> <regex>...: every regex matches a line of the file
-has() {
-    local file=$1
-    shift
-    for re in "$@"; do
-        grep -Eq -- "$re" "$file" || fail "$file lacks /$re/:"$'\n'"$(cat "$file")"
-    done
-}
-
 # in_order <file> <regex>...: the first lines matching each regex come in this order
 in_order() {
     local file=$1 last=0 n

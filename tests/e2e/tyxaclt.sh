@@ -18,14 +18,6 @@ pids=()
 trap 'stop_all TERM' EXIT
 cd "$work" || exit 1
 
-skip() {
-    if [ "${CI:-}" = true ]; then
-        fail "$*; CI must provide it"
-    fi
-    echo "SKIP [$case_name]: $*" >&2
-    exit 77
-}
-
 free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
@@ -77,22 +69,6 @@ client() {
 
 expect_rc() {
     [ "$rc" = "$1" ] || fail "exit code $rc, expected $1; stdout: $(tail -n 30 out); stderr: $(cat err)"
-}
-
-has() {
-    local file=$1 re
-    shift
-    for re in "$@"; do
-        grep -Eq -- "$re" "$file" || fail "$file lacks /$re/:"$'\n'"$(cat "$file")"
-    done
-}
-
-lacks() {
-    local file=$1 re
-    shift
-    for re in "$@"; do
-        ! grep -Eq -- "$re" "$file" || fail "$file has /$re/:"$'\n'"$(grep -E -- "$re" "$file")"
-    done
 }
 
 # summary <log> <side>: the log reads to its trailer; its phase lines go into <side>.sum

@@ -20,14 +20,6 @@ cd "$work" || exit 1
 # recurrence 50% of objects 80% cachable
 expected_hits=40
 
-skip() {
-    if [ "${CI:-}" = true ]; then
-        fail "$*; CI must provide it"
-    fi
-    echo "SKIP [$case_name]: $*" >&2
-    exit 77
-}
-
 free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
@@ -110,22 +102,6 @@ client() {
     [ -n "$line" ] || fail "no phase line: $(cat "$1.out")"
     [ "$(echo "$line" | awk '{ print $3 }')" -gt 300 ] || fail "too few transactions: $line"
     eval "$1_hits=$(echo "$line" | awk '{ print $6 }')"
-}
-
-has() {
-    local file=$1 re
-    shift
-    for re in "$@"; do
-        grep -Eq -- "$re" "$file" || fail "$file lacks /$re/:"$'\n'"$(cat "$file")"
-    done
-}
-
-lacks() {
-    local file=$1 re
-    shift
-    for re in "$@"; do
-        ! grep -Eq -- "$re" "$file" || fail "$file has /$re/:"$'\n'"$(grep -E -- "$re" "$file")"
-    done
 }
 
 # start_squid [extra line]: squid on a free port with its files in $work/squid

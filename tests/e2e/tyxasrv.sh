@@ -36,15 +36,6 @@ wait_for() {
     done
 }
 
-# has <file> <regex>...: every regex matches a line of the file
-has() {
-    local file=$1
-    shift
-    for re in "$@"; do
-        grep -Eq -- "$re" "$file" || fail "$file lacks /$re/:"$'\n'"$(cat "$file")"
-    done
-}
-
 # app <args...>: a run that must end by itself, bounded in time; sets rc
 app() {
     (exec timeout -s INT 30 bash -c 'exec -a "$0" "$@"' "$prog_name" "$prog" "$@") \
