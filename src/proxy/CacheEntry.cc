@@ -1,6 +1,6 @@
 #include "proxy/CacheEntry.h"
 
-#include "base/PlainFarm.h"
+#include "base/ResetFarm.h"
 #include "proxy/Cache.h"
 #include "proxy/DistrPoint.h"
 #include "xstd/Assert.h"
@@ -8,16 +8,8 @@
 
 namespace {
 
-class EntryFarm : public PlainFarm<CacheEntry> {
-protected:
-    CacheEntry *prepare(CacheEntry *e) override {
-        e->reset();
-        return e;
-    }
-};
-
 ObjFarm<CacheEntry> MakeEntryFarm() {
-    return ObjFarm<CacheEntry>(std::make_unique<EntryFarm>());
+    return ObjFarm<CacheEntry>(std::make_unique<ResetFarm<CacheEntry>>());
 }
 
 Global<ObjFarm<CacheEntry>> TheEntryFarmStore(&MakeEntryFarm);
