@@ -13,7 +13,6 @@
 #include "runtime/HostMap.h"
 #include "runtime/PubWorlds.h"
 #include "runtime/RepHttpHdr.h"
-#include "runtime/ServerContentCfg.h"
 #include "runtime/SrvRep.h"
 #include "runtime/Viserv.h"
 #include "xstd/Clock.h"
@@ -60,24 +59,6 @@ public:
         if (theRecvSize < 0 || (theRepSize >= 0 && theRecvSize > theRepSize))
             __builtin_trap();
     }
-};
-
-class OneKindServer : public ServerContentCfg {
-public:
-    explicit OneKindServer(const ContentKindCfg &aKind) : theKind(aKind) {}
-    FileLoc loc() const override { return FileLoc(); }
-    String name() const override { return "srv"; }
-    bool contents(Array<const ContentKindCfg *> &kinds, Array<double> &probs) const override {
-        kinds.append(&theKind);
-        probs.append(1.0);
-        return true;
-    }
-    bool directAccess(Array<const ContentKindCfg *> &kinds, Array<double> &probs) const override {
-        return contents(kinds, probs);
-    }
-
-private:
-    const ContentKindCfg &theKind;
 };
 
 int32_t TheViserv = -1;

@@ -21,7 +21,6 @@
 #include "runtime/PortMgr.h"
 #include "runtime/PubWorlds.h"
 #include "runtime/RepHttpHdr.h"
-#include "runtime/ServerContentCfg.h"
 #include "runtime/SrvRep.h"
 #include "runtime/Viserv.h"
 #include "xstd/Clock.h"
@@ -47,26 +46,6 @@ public:
     PhaseStatsRec *curPhaseRec(const int logCat) override { return &theRecs[logCat]; }
 
     PhaseStatsRec theRecs[lgcEnd];
-};
-
-// a server of the one content kind
-class OneKindServer : public ServerContentCfg {
-public:
-    explicit OneKindServer(const ContentKindCfg &aKind) : theKind(aKind) {}
-
-    FileLoc loc() const override { return FileLoc("srv.wkx", 1); }
-    String name() const override { return "srv"; }
-    bool contents(Array<const ContentKindCfg *> &kinds, Array<double> &probs) const override {
-        kinds.append(&theKind);
-        probs.append(1.0);
-        return true;
-    }
-    bool directAccess(Array<const ContentKindCfg *> &kinds, Array<double> &probs) const override {
-        return contents(kinds, probs);
-    }
-
-private:
-    const ContentKindCfg &theKind;
 };
 
 class LoopbackPortMgr : public PortMgr {

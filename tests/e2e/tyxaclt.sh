@@ -18,20 +18,6 @@ pids=()
 trap 'stop_all TERM' EXIT
 cd "$work" || exit 1
 
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-# wait_listening <port>: polls until something accepts on the port; false after 15 s
-wait_listening() {
-    local tries=150
-    until (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
 # example_cfg [duration] [extra statement]: cfg.wkx, the example on a free port (srv_port),
 # the phase lasting duration, the statement before the schedule
 example_cfg() {

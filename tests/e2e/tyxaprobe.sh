@@ -17,10 +17,6 @@ pos='src/probe/TyxaProbe\.cc:[0-9]+: '
 # a report line: number, client, server, inMbps, outMbps, conn, err
 line_re='^ +[0-9]+  +[^ ]+ +[^ ]+ +-?[0-9]+\.[0-9]{2} +-?[0-9]+\.[0-9]{2} +[0-9]+ +[0-9]+$'
 
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
 # bounded <args...>: becomes the program under its own name, interrupted after 60
 # seconds; signals sent to it reach the program
 bounded() {

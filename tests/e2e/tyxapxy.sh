@@ -20,22 +20,9 @@ cd "$work" || exit 1
 # recurrence 50% of objects 80% cachable
 expected_hits=40
 
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
 # free_udp_port [address]
 free_udp_port() {
     python3 -c 'import socket, sys; s = socket.socket(type=socket.SOCK_DGRAM); s.bind((sys.argv[1], 0)); print(s.getsockname()[1])' "${1:-127.0.0.1}"
-}
-
-wait_listening() {
-    local tries=150
-    until (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
 }
 
 # within <a> <b> <points> <what>: |a - b| <= points

@@ -21,10 +21,6 @@ path_of() {
     printf '/w00000001.00000001:00000002/t01/_%08x.txt' "$1"
 }
 
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
 # wait_for <seconds> <command...>: polls every 0.1 s until the command succeeds
 wait_for() {
     local tries=$(($1 * 10))

@@ -4,6 +4,7 @@
 
 #include "runtime/ContentKindCfg.h"
 #include "runtime/LifeCycleCfg.h"
+#include "runtime/ServerContentCfg.h"
 #include "xstd/RndDistr.h"
 #include "xstd/TblDistr.h"
 #include "xstd/UnifDistr.h"
@@ -138,6 +139,26 @@ private:
         selector = TestSelector(static_cast<int>(from.size()));
         return true;
     }
+};
+
+// a server of the one content kind, for direct access too
+class OneKindServer : public ServerContentCfg {
+public:
+    explicit OneKindServer(const ContentKindCfg &aKind) : theKind(aKind) {}
+
+    FileLoc loc() const override { return FileLoc("srv.wkx", 1); }
+    String name() const override { return "srv"; }
+    bool contents(Array<const ContentKindCfg *> &kinds, Array<double> &probs) const override {
+        kinds.append(&theKind);
+        probs.append(1.0);
+        return true;
+    }
+    bool directAccess(Array<const ContentKindCfg *> &kinds, Array<double> &probs) const override {
+        return contents(kinds, probs);
+    }
+
+private:
+    const ContentKindCfg &theKind;
 };
 
 #endif
