@@ -121,7 +121,9 @@ void CltXact::makeReqHdrs(std::ostream &os) {
 
     os << HttpTextXactFld << TheGroupId << ' ' << theId << "\r\n";
     PubWorld &pub = ThePubWorlds->world(theOid.viserv());
-    os << HttpTextLocWorldFld << pub.localSlice() << "\r\n";
+    // a proxy's robot may fetch from a world that only its peers produce
+    if (pub.hasLocalSlice())
+        os << HttpTextLocWorldFld << pub.localSlice() << "\r\n";
     if (const ObjWorld *const slice = pub.nextSlice())
         os << HttpTextRemWorldFld << *slice << "\r\n";
     os << HttpTextTargetFld << theSrvRep->addr() << "\r\n";

@@ -24,6 +24,7 @@
 #include "wkx/ProxySym.h"
 #include "wkx/RobotSym.h"
 #include "wkx/ServerSym.h"
+#include "wkx/cfgMessage.h"
 #include "xstd/Assert.h"
 
 namespace {
@@ -115,8 +116,9 @@ void TyxaPxy::makeAgent(const AgentSymCfg &cfg) {
         srvPort = -1;
 
     Client *robot = nullptr;
+    const RobotSym *const robotSym = sym.client();
     int cltPort = -1;
-    if (const RobotSym *const robotSym = sym.client()) {
+    if (robotSym) {
         theMemberCfgs.push_back(std::make_unique<AgentSymCfg>(*robotSym, cfg.addr()));
         std::unique_ptr<Client> client = MakeRobot(*robotSym);
         Assert(client);
@@ -160,6 +162,12 @@ void TyxaPxy::makeAgent(const AgentSymCfg &cfg) {
     }
 
     if (robot) {
+        // a robot that asks its ICP peer first needs a port of its own to ask from
+        if (robot->icpPeer() && !icpClient) {
+            cfgMessage(robotSym->loc()) << "peer_icp needs an icp_port for the ICP client (robot "
+                                        << robotSym->kind() << ")";
+            cfgExit();
+        }
         robot->cache(cache);
         if (icpClient)
             robot->icpClient(icpClient);

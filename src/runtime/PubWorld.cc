@@ -135,5 +135,8 @@ void PubWorld::learn(const ObjWorld &w) {
 }
 
 void PubWorld::storeLocal(OLog &log) const {
-    localSlice().store(log);
+    if (hasLocalSlice())
+        localSlice().store(log);
+    else
+        ObjWorld().store(log);
 }

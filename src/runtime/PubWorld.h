@@ -60,6 +60,7 @@ public:
     // a world a peer told of: its slice takes w when w is newer; a new id is added
     void learn(const ObjWorld &w);
 
+    // a world learned from peers only, without a local slice, stores as an empty one
     void storeLocal(OLog &log) const;
 
 private:

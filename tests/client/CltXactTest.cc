@@ -169,6 +169,7 @@ TEST_F(CltXactTest, RequestBytes) {
         bool reusable;
         bool sync;
         std::string expected;
+        bool peersWorld = false; // a world this process has no slice of
     } cases[] = {
         {false, Basic, nullptr, 1, false, false,
          "GET " + path + " HTTP/1.0\r\n" + common + tail + "\r\n"},
@@ -197,6 +198,10 @@ TEST_F(CltXactTest, RequestBytes) {
          "GET " + url + " HTTP/1.0\r\n" + common +
              "Pragma: no-cache\r\nCache-Control: no-cache\r\n" + tail +
              "Proxy-Connection: keep-alive\r\n\r\n"},
+        {false, Basic, nullptr, 1, false, false,
+         "GET " + path + " HTTP/1.0\r\nAccept: */*\r\nHost: 127.0.0.2:8080\r\n" + xact +
+             "X-Target: 127.0.0.9:9090\r\n\r\n",
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected);
@@ -206,6 +211,8 @@ TEST_F(CltXactTest, RequestBytes) {
         ObjId oid = Oid(c.name);
         oid.ims(c.kind == Ims);
         oid.reload(c.kind == Reload);
+        if (c.peersWorld)
+            oid.viserv(TheWorld().otherViserv);
         TestXact x(fresh, oid, rep);
         x.proxied(c.proxied);
         x.privCache(c.cache);

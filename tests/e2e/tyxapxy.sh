@@ -201,6 +201,17 @@ minimum_direct_hops 0"
     kill -INT "$pxy_pid"
     stop_proxy 1
     ;;
+icp-no-port)
+    # an ICP peer to ask, but no port for the ICP client to ask from
+    example_cfg 10sec
+    sed -i -e "s|req_rate = 0/sec; };|req_rate = 0/sec; peer_icp = '127.0.0.1:3130'; };|" cfg.wkx
+    grep -q "peer_icp" cfg.wkx || fail "the proxy example no longer reads as expected"
+    timeout -s INT 30 "$prog" --config cfg.wkx --log pxy.log >pxy.out 2>pxy.err
+    rc=$?
+    [ "$rc" = 255 ] || fail "tyxapxy exit code $rc, expected 255: $(cat pxy.out pxy.err)"
+    has pxy.err "cfg.wkx:[0-9]+: peer_icp needs an icp_port for the ICP client \\(robot X-fetch\\)$"
+    lacks pxy.out "starting [0-9]+ ICP agents"
+    ;;
 *)
     fail "unknown case"
     ;;

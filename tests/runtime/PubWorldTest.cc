@@ -2,6 +2,7 @@
 // slices learned from peers.
 #include "runtime/PubWorld.h"
 
+#include "base/OLog.h"
 #include "base/ObjId.h"
 #include "base/PopUnif.h"
 #include "runtime/Comment.h"
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -66,6 +68,12 @@ TEST(PubWorld, WithoutLocalSlice) {
     // a server's or a proxy's public world has nothing of its own to freeze
     pw.freezeWss();
     EXPECT_EQ(pw.slice(0).wss(), -1);
+    // the state entry keeps its layout: an empty world in the local slice's place
+    OLog log;
+    log.stream("state.log", std::make_unique<std::ostringstream>());
+    const int32_t before = log.size();
+    pw.storeLocal(log);
+    EXPECT_EQ(log.size() - before, 8);
 }
 
 TEST(PubWorld, FindAndTotals) {
