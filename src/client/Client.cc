@@ -266,12 +266,8 @@ bool Client::launch(CltXact *x) {
             q->start(this, x, theCfg->thePeerIcp);
             return true;
         }
-        if (x->icpState() > 0 && theCfg->thePeerHttp)
-            x->connAddr(theCfg->thePeerHttp);
-        else if (theProxyAddr)
-            x->connAddr(theProxyAddr);
-        else
-            x->connAddr(Viserv::addr(x->oid().viserv()));
+        const NetAddr *const proxy = proxyFor(*x);
+        x->connAddr(proxy ? *proxy : Viserv::addr(x->oid().viserv()));
         if (DnsMgr::needsLookup(x->connAddr())) {
             theDnsMgr->resolve(x->connAddr(), x);
             return true;
@@ -393,6 +389,12 @@ bool Client::writeOffLaunch() {
 
 const NetAddr &Client::icpPeer() const {
     return theCfg->thePeerIcp;
+}
+
+const NetAddr *Client::proxyFor(const CltXact &x) const {
+    if (x.icpState() > 0 && theCfg->thePeerHttp)
+        return &theCfg->thePeerHttp;
+    return theProxyAddr ? &theProxyAddr : nullptr;
 }
 
 void Client::icpClient(IcpClient *aClient) {

@@ -84,6 +84,8 @@ public:
     int32_t waitingCount() const { return theWaitingXacts.count(); }
     // the ICP peer the robot asks first; unset when none (the program may lack an ICP client)
     const NetAddr &icpPeer() const;
+    // the proxy x goes to: the HTTP peer after an ICP hit, else --proxy; null for the origin
+    const NetAddr *proxyFor(const CltXact &x) const;
 
     // entry 0x1010d: the visible-server count and each public world's local slice
     static void logPubWorlds(OLog &log);

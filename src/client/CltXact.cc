@@ -62,7 +62,7 @@ void CltXact::exec(Client *anOwner, Connection *aConn) {
     Assert(theOid.world());
     Assert(anOwner);
     theOwner = anOwner;
-    isProxied = static_cast<bool>(theOwner->proxyAddr());
+    isProxied = theOwner->proxyFor(*this) != nullptr;
     thePrivCache = theOwner->privCache();
     start(aConn);
     theSrvRep = TheHostMap->srvRep(theOid.target());

@@ -88,7 +88,7 @@ protected:
     bool staleRep() const;
 
     Client *theOwner = nullptr;
-    bool isProxied = false;            // the owner sends through a proxy
+    bool isProxied = false;            // sent to a proxy, which needs the absolute URL
     PrivCache *thePrivCache = nullptr; // the owner's, when it has one
     SrvRep *theSrvRep = nullptr;
     NetAddr theConnAddr;

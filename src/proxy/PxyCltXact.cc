@@ -13,8 +13,14 @@
 
 #include <ostream>
 
-void PxyCltXact::MakeRelayedReq(const ObjId &oid, const ReqHttpHdr &req, std::ostream &os) {
-    oid2UrlPath(oid, os << HttpTextGet) << HttpTextVer10 << HttpTextAcceptAll;
+void PxyCltXact::MakeRelayedReq(const ObjId &oid, const ReqHttpHdr &req, const bool toProxy,
+                                std::ostream &os) {
+    os << HttpTextGet;
+    if (toProxy)
+        oid2Url(req.theUri.theHost, oid, os);
+    else
+        oid2UrlPath(oid, os);
+    os << HttpTextVer10 << HttpTextAcceptAll;
     os << HttpTextHostFld << req.theUri.theHost << "\r\n";
     if (req.theCachable == 0)
         os << HttpTextReload;
@@ -103,7 +109,7 @@ const UniqId &PxyCltXact::reqId() const {
 
 void PxyCltXact::makeReqHdrs(std::ostream &os) {
     if (const ReqHttpHdr *const req = readerReq())
-        MakeRelayedReq(theOid, *req, os);
+        MakeRelayedReq(theOid, *req, isProxied, os);
     else
         CltXact::makeReqHdrs(os);
 }

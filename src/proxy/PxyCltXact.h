@@ -13,9 +13,10 @@ class ReqHttpHdr;
 
 class PxyCltXact : public CltXact, public DistrPointUser {
 public:
-    // The request relayed for the robot's header: the path, never the absolute URL, and
-    // no If-Modified-Since, so that the cache always gets the whole object.
-    static void MakeRelayedReq(const ObjId &oid, const ReqHttpHdr &req, std::ostream &os);
+    // The request relayed for the robot's header: the path to an origin, the absolute URL
+    // to a proxy, and no If-Modified-Since, so that the cache always gets the whole object.
+    static void MakeRelayedReq(const ObjId &oid, const ReqHttpHdr &req, bool toProxy,
+                               std::ostream &os);
 
     PxyCltXact();
     ~PxyCltXact() override;

@@ -43,18 +43,19 @@ std::ostream &oid2UrlPath(const ObjId &oid, std::ostream &os) {
 }
 
 std::ostream &oid2Url(const ObjId &oid, std::ostream &os) {
+    if (oid.viserv() >= 0)
+        return oid2Url(Viserv::addr(oid.viserv()), oid, os);
+    return oid2UrlPath(oid, os << "http://" << oid.viserv());
+}
+
+std::ostream &oid2Url(const NetAddr &host, const ObjId &oid, std::ostream &os) {
     os << "http://";
-    if (oid.viserv() < 0) {
-        os << oid.viserv();
+    if (host.port() == 80) {
+        if (!host.host())
+            host.syncName();
+        os << host.host();
     } else {
-        const NetAddr &addr = Viserv::addr(oid.viserv());
-        if (addr.port() == 80) {
-            if (!addr.host())
-                addr.syncName();
-            os << addr.host();
-        } else {
-            os << addr;
-        }
+        os << host;
     }
     return oid2UrlPath(oid, os);
 }

@@ -17,9 +17,11 @@
 #include "runtime/AddrMap.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
+#include "runtime/Connection.h"
 #include "runtime/ContentCfg.h"
 #include "runtime/ContentSel.h"
 #include "runtime/HostMap.h"
+#include "runtime/IOBuf.h"
 #include "runtime/IcpClient.h"
 #include "runtime/IcpMsg.h"
 #include "runtime/PhaseCfg.h"
@@ -225,7 +227,7 @@ struct RouteCase {
     const char *members;
     bool proxy;       // the robot sends through the other listener
     int32_t icpState; // what the ICP peer answered, -1 not asked
-    bool toOther;     // the request goes to the other listener, not the origin
+    bool toOther;     // the request goes to the other listener (a proxy), not the origin
 };
 
 TEST_F(ClientTest, Routing) {
@@ -251,7 +253,11 @@ TEST_F(ClientTest, Routing) {
         x->icpState(c.icpState);
         ASSERT_TRUE(robot->launch(x));
         EXPECT_EQ(x->connAddr(), c.toOther ? other.addr() : origin.addr());
-        EXPECT_TRUE(x->conn());
+        ASSERT_TRUE(x->conn());
+        // a proxy, the HTTP peer too, needs the absolute URL; an origin gets the path
+        const IOBuf &req = x->conn()->wrBuf();
+        EXPECT_EQ(std::string(req.content(), 11) == "GET http://", c.toOther)
+            << std::string(req.content(), static_cast<size_t>(req.contSize()));
         EXPECT_EQ(robot->launchCount(), 1);
         EXPECT_EQ(robot->ccXactLevel(), 1);
         robot->noteXactDone(x);

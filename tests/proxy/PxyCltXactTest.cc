@@ -1,5 +1,6 @@
 // The request the proxy relays for a robot: the robot's fields, byte for byte, except
-// the absolute URL (the path goes out) and If-Modified-Since (never forwarded).
+// the absolute URL (the path goes to an origin, the URL to a proxy) and If-Modified-Since
+// (never forwarded).
 #include "proxy/PxyCltXact.h"
 
 #include "runtime/ReqHttpHdr.h"
@@ -20,14 +21,14 @@ const std::string ThePos = "X-Phase-Sync-Pos: 2\r\n";
 const std::string TheIms = "If-Modified-Since: Sat, 26 Dec 2026 10:00:00 GMT\r\n";
 const std::string TheReload = "Pragma: no-cache\r\nCache-Control: no-cache\r\n";
 
-std::string Relayed(const std::string &robotFields) {
+std::string Relayed(const std::string &robotFields, const bool toProxy) {
     const std::string req = "GET http://127.0.0.1:9090" + ThePath +
                             " HTTP/1.0\r\nAccept: */*\r\nHost: 127.0.0.1:9090\r\n" + robotFields +
                             "Proxy-Connection: keep-alive\r\n\r\n";
     ReqHttpHdr hdr;
     EXPECT_TRUE(hdr.parse(req.data(), static_cast<int32_t>(req.size())));
     std::ostringstream os;
-    PxyCltXact::MakeRelayedReq(hdr.theUri.theOid, hdr, os);
+    PxyCltXact::MakeRelayedReq(hdr.theUri.theOid, hdr, toProxy, os);
     return os.str();
 }
 
@@ -39,6 +40,7 @@ TEST(PxyCltXactTest, RelayedRequests) {
         const char *name;
         std::string robot;
         std::string relayed;
+        bool toProxy = false;
     };
     const Row rows[] = {
         {"every field", TheXact + TheLoc + TheRem + TheTarget + ThePos,
@@ -51,9 +53,13 @@ TEST(PxyCltXactTest, RelayedRequests) {
         {"no position", TheXact + TheLoc + TheTarget, head + TheXact + TheLoc + TheTarget},
         {"position 0", TheXact + TheTarget + "X-Phase-Sync-Pos: 0\r\n",
          head + TheXact + TheTarget + "X-Phase-Sync-Pos: 0\r\n"},
+        {"to a proxy", TheXact + TheTarget + ThePos,
+         "GET http://127.0.0.1:9090" + ThePath +
+             " HTTP/1.0\r\nAccept: */*\r\nHost: 127.0.0.1:9090\r\n" + TheXact + TheTarget + ThePos,
+         true},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(Relayed(row.robot), row.relayed) << row.name;
+        EXPECT_EQ(Relayed(row.robot, row.toProxy), row.relayed) << row.name;
 }
 
 } // namespace
