@@ -318,14 +318,15 @@ void Client::noteXactDone(CltXact *x) {
 
 bool Client::endXact(CltXact *x) {
     Assert(x);
-    const ObjId oid = x->oid();
-    const bool retry = x->retriable();
+    CltXact *const retry = x->retriable() ? newXact(x->oid()) : nullptr;
+    if (retry)
+        x->handOver(retry);
     theConnMgr->putConn(x->conn());
     TheXacts->put(x);
     --theCcXactLvl;
     Assert(theCcXactLvl >= 0);
 
-    if (retry && launch(newXact(oid)))
+    if (retry && launch(retry))
         return true;
 
     if (!theWaitingXacts.empty() && !theConnMgr->atHardConnLimit()) {

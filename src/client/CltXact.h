@@ -37,6 +37,8 @@ public:
     void store(OLog &log) const override;
     virtual void distrPoint(DistrPoint *) {}
     virtual void detach() {}
+    // the retry of this transaction takes over what it was attached to
+    virtual void handOver(CltXact *) {}
     // the identifier expected back in the reply's X-Xact
     virtual const UniqId &reqId() const { return theId; }
     // reports to the robot; without an error a stale reply still fails

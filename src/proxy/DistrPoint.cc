@@ -89,6 +89,14 @@ DistrPointReader *DistrPoint::delWriter(DistrPointUser *const w) {
     return nullptr;
 }
 
+void DistrPoint::replaceWriter(DistrPointUser *const w, DistrPointUser *const next) {
+    Assert(w && w == theWriter);
+    Assert(next && !next->theDistrPoint);
+    theWriter = next;
+    next->theDistrPoint = this;
+    w->theDistrPoint = nullptr;
+}
+
 const RepHttpHdr &DistrPoint::repHdr() const {
     Assert(hasRepHdr());
     return theRepHdr;

@@ -40,6 +40,8 @@ public:
     // the remaining reader, told that the object is complete or lost; null when the
     // point finished (and is gone)
     DistrPointReader *delWriter(DistrPointUser *w);
+    // a fetch's retry writes in its place; nothing is notified
+    void replaceWriter(DistrPointUser *w, DistrPointUser *next);
 
     bool hasRepHdr() const { return gotReply; }
     const RepHttpHdr &repHdr() const;

@@ -56,6 +56,11 @@ void PxyCltXact::detach() {
         theDistrPoint->delWriter(this);
 }
 
+void PxyCltXact::handOver(CltXact *const retry) {
+    if (theDistrPoint)
+        theDistrPoint->replaceWriter(this, static_cast<PxyCltXact *>(retry));
+}
+
 void PxyCltXact::state(const State aState) {
     CltXact::state(aState);
     if (aState == stHdrWaiting && !theDistrPoint) {
@@ -68,7 +73,8 @@ void PxyCltXact::state(const State aState) {
                 cache->releaseEntry(old);
         }
         Assert(cache->addWriter(theOid, this));
-    } else if (aState == stDone && theDistrPoint) {
+    } else if (aState == stDone && theDistrPoint && !isRetriable) {
+        // a retry got nothing of the reply yet: the robot hands the point over to it
         noteFetchEnd();
     }
 }

@@ -26,6 +26,7 @@ public:
     using CltXact::state;
     void distrPoint(DistrPoint *dp) override;
     void detach() override;
+    void handOver(CltXact *retry) override;
     const UniqId &reqId() const override;
     void makeReqHdrs(std::ostream &os) override;
     void consume(int32_t n) override;

@@ -47,10 +47,14 @@
 
 namespace {
 
+// the last retry a transaction handed over to
+CltXact *TheHeir = nullptr;
+
 // a transaction whose retry the test decides
 class TestXact : public CltXact {
 public:
     bool retriable() const override { return retry; }
+    void handOver(CltXact *heir) override { TheHeir = heir; }
     bool retry = false;
 };
 
@@ -382,8 +386,11 @@ TEST_F(ClientTest, RetryTakesTheFinishedTransactionsPlace) {
     auto *first = static_cast<TestXact *>(events.began[0]);
     const ObjId oid = first->oid();
     first->retry = true;
+    TheHeir = nullptr;
     robot->noteXactDone(first);
     ASSERT_EQ(events.began.size(), 2u);
+    // what the first was attached to (a proxy's fetch point) goes on with the retry
+    EXPECT_EQ(TheHeir, events.began[1]);
     EXPECT_EQ(events.began[1]->oid().name(), oid.name());
     EXPECT_EQ(events.began[1]->oid().world(), oid.world());
     // the closed loop keeps one transaction going

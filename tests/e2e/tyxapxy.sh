@@ -201,6 +201,53 @@ minimum_direct_hops 0"
     kill -INT "$pxy_pid"
     stop_proxy 1
     ;;
+retry)
+    # an origin that closes each kept connection when its second request comes: the
+    # proxy's fetch of that request goes on with its retry on a new connection
+    example_cfg 30sec
+    sed -i -e 's|req_rate = 0/sec; };|req_rate = 0/sec; pconn_use_lmt = const(100); };|' cfg.wkx
+    grep -q "pconn_use_lmt = const(100); };" cfg.wkx || fail "the proxy example no longer reads as expected"
+    cat >origin.py <<'PY'
+import email.utils, socket, sys
+lsn = socket.socket()
+lsn.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+lsn.bind(("127.0.0.1", int(sys.argv[1])))
+lsn.listen(8)
+while True:
+    conn, _ = lsn.accept()
+    for served in range(2):
+        req = b""
+        while b"\r\n\r\n" not in req:
+            got = conn.recv(4096)
+            if not got:
+                break
+            req += got
+        if served or not got:
+            break
+        fields = dict(l.split(": ", 1) for l in req.decode().split("\r\n")[1:] if ": " in l)
+        group, xact = fields["X-Xact"].split()
+        counter = ~int(xact[-8:], 16) & 0x7fffffff
+        echo = "%s %s%08x" % (group, xact[:-8], counter)
+        conn.sendall(("HTTP/1.0 200 OK\r\nCache-Control: public\r\nDate: %s\r\n"
+                      "Connection: keep-alive\r\nContent-Length: 100\r\nX-Xact: %s\r\n\r\n"
+                      % (email.utils.formatdate(usegmt=True), echo)).encode() + b"x" * 100)
+    conn.close()
+PY
+    timeout -s INT 60 python3 origin.py "$srv_port" >origin.out 2>&1 &
+    pids+=("$!")
+    wait_listening "$srv_port" || fail "the origin does not start: $(cat origin.out)"
+    start_proxy 5sec
+    world=00000001.00000002:00000003
+    for name in 1 2; do
+        curl -s -D - -o body.txt --max-time 10 -x "127.0.0.1:$pxy_port" \
+            -H "X-Target: 127.0.0.1:$srv_port" -H "X-Xact: $world $world" \
+            "http://127.0.0.1:$srv_port/w$world/t01/_0000000$name.txt" >rep$name.txt ||
+            fail "no reply to request $name: $(cat rep$name.txt pxy.out)"
+        has rep$name.txt "^HTTP/1.0 200 OK"
+        [ "$(stat -c %s body.txt)" = 100 ] || fail "request $name got a cut body: $(cat rep$name.txt)"
+    done
+    stop_proxy
+    ;;
 icp-no-port)
     # an ICP peer to ask, but no port for the ICP client to ask from
     example_cfg 10sec
