@@ -93,6 +93,15 @@ bool Cache::purgeEntry(CacheEntry *const e) {
     return true;
 }
 
+void Cache::purgeId(const ObjId &oid) {
+    CacheEntry *const e = cachedEntry(oid);
+    if (!e)
+        return;
+    Assert(purgeEntry(e));
+    if (!e->distrPoint())
+        releaseEntry(e);
+}
+
 DistrPoint *Cache::addReader(const ObjId &oid, DistrPointReader *const r) {
     Assert(r);
     if (cachedEntry(oid)) {

@@ -46,6 +46,8 @@ public:
     bool store(CacheEntry *e);
     // false when the entry's id is not stored
     bool purgeEntry(CacheEntry *e);
+    // drops the stored entry of the id, if any; one still in use goes back when its point finishes
+    void purgeId(const ObjId &oid);
     // the point the reader is attached to; null when the object already has a reader
     DistrPoint *addReader(const ObjId &oid, DistrPointReader *r);
     // the point of a new entry the writer is attached to; callers purge a stored one first

@@ -67,11 +67,7 @@ void PxyCltXact::state(const State aState) {
         // the robot's own traffic fills the cache with a fresh copy
         Cache *const cache = theOwner->cache();
         Assert(cache);
-        if (CacheEntry *const old = cache->cachedEntry(theOid)) {
-            cache->purgeEntry(old);
-            if (!old->distrPoint())
-                cache->releaseEntry(old);
-        }
+        cache->purgeId(theOid);
         Assert(cache->addWriter(theOid, this));
     } else if (aState == stDone && theDistrPoint && !isRetriable) {
         // a retry got nothing of the reply yet: the robot hands the point over to it

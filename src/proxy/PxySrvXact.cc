@@ -44,6 +44,9 @@ void PxySrvXact::state(const State aState) {
             return;
         Cache *const cache = theOwner->cache();
         Assert(cache);
+        // a reload is fetched, and its fresh reply replaces the cached copy
+        if (theOid.reload())
+            cache->purgeId(theOid);
         theOid.hit(cache->cached(theOid));
         if (!cache->addReader(theOid, this))
             finish(Error(-1));

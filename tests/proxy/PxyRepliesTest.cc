@@ -57,6 +57,7 @@ const Time TheOriginDate(1798000000, 0);
 class FakeOrigin : public CacheFetcher {
 public:
     Xaction *fetchForCache(const ObjId &, DistrPoint *dp) override {
+        ++theFetches;
         dp->addWriter(&theWriter);
         RepHttpHdr &h = dp->storeRepHdr();
         h.theContSize = 100;
@@ -85,6 +86,7 @@ public:
     }
 
     Origin theRep;
+    int theFetches = 0;
 
 private:
     class NoXact : public Xaction {
@@ -136,15 +138,16 @@ protected:
         Server::TheXacts = nullptr;
     }
 
-    // the reply to a request for the object name, read until closed
-    static std::string Get(const int name) {
+    // the reply to a request for the object name, with the robot's extra fields, read
+    // until closed
+    static std::string Get(const int name, const std::string &fields = "") {
         char path[64];
         snprintf(path, sizeof(path), "/w00000001.00000002:00000003/t01/_%08x", name);
         const std::string origin = "127.0.0.1:" + std::to_string(PortS);
         TestClient c(PortX);
-        c.send("GET http://" + origin + path + " HTTP/1.0\r\nHost: " + origin +
-               "\r\nX-Target: " + origin +
-               "\r\nX-Xact: 00000001.00000002:00000003 0000000a.0000000b:00000002\r\n\r\n");
+        c.send("GET http://" + origin + path + " HTTP/1.0\r\nHost: " + origin + "\r\nX-Target: " +
+               origin + "\r\nX-Xact: 00000001.00000002:00000003 0000000a.0000000b:00000002\r\n" +
+               fields + "\r\n");
         EXPECT_TRUE(c.waitFor([](const std::string &) {
             DistrPoint::NotifyWaitingPoints();
             return false;
@@ -234,6 +237,24 @@ TEST_F(PxyRepliesTest, HitRepliesAreTheProxysOwn) {
                         "Expires: <date>\r\nLast-Modified: <date>\r\nContent-Length: 100\r\n"
                         "Content-Type: text/plain\r\nX-Xact: <proxy> <xact>\r\n");
     EXPECT_EQ(hit.size(), hit.find("\r\n\r\n") + 4 + 100);
+}
+
+TEST_F(PxyRepliesTest, AReloadIsFetchedAndItsReplyReplacesTheCachedCopy) {
+    Origin stored;
+    stored.store = true;
+    TheOrigin.theRep = stored;
+    Get(400);
+    ASSERT_NE(Get(400).find("X-Xact: " + std::string(TheGroupId.str().cstr())), std::string::npos)
+        << "the object is cached";
+    const int fetches = TheOrigin.theFetches;
+    const std::string reload = Get(400, "Pragma: no-cache\r\nCache-Control: no-cache\r\n");
+    EXPECT_EQ(TheOrigin.theFetches, fetches + 1);
+    EXPECT_NE(reload.find("X-Target: "), std::string::npos)
+        << "relayed from the origin: " << reload;
+    // the fresh copy is cached in the old one's place
+    TheOrigin.theRep = Origin();
+    EXPECT_NE(Get(400).find("X-Xact: " + std::string(TheGroupId.str().cstr())), std::string::npos);
+    EXPECT_EQ(TheOrigin.theFetches, fetches + 1);
 }
 
 TEST_F(PxyRepliesTest, LostFetchEndsTheReplyEarly) {
