@@ -83,7 +83,7 @@ protected:
     Error embedOid(const char *beg, const char *end, ObjId &oid) const;
     // the viserv of the URL's host, which must be this transaction's
     Error bindViserv(const HttpUri &uri, ObjId &oid) const;
-    void followRedirect();
+    virtual void followRedirect();
     // the whole reply consumed
     void noteRepEnd();
     // the reply expired before it was generated

@@ -47,5 +47,7 @@ void CacheEntry::reset() {
     Assert(!theDistrPoint);
     nextInIdx = nullptr;
     theId.clear();
+    theLmt = Time();
+    theExpires = Time();
     theObjSize = -1;
 }

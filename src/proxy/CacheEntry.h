@@ -1,4 +1,5 @@
-// What the proxy cache knows of one object: its identifier, its size and its distribution point.
+// What the proxy cache knows of one object: its identifier, its size, the origin's times and
+// its distribution point.
 #ifndef TYXA_PROXY_CACHEENTRY_H
 #define TYXA_PROXY_CACHEENTRY_H
 
@@ -7,6 +8,7 @@
 #include "xstd/GlobalLife.h"
 #include "xstd/GlobalUse.h"
 #include "xstd/QueueItem.h"
+#include "xstd/Time.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +30,13 @@ public:
     // -1 while not yet known
     int32_t objSize() const { return theObjSize; }
     void objSize(int32_t aSize) { theObjSize = aSize; }
+    // the origin's Last-Modified and Expires; unset when it sent none
+    const Time &lmt() const { return theLmt; }
+    const Time &expires() const { return theExpires; }
+    void times(const Time &aLmt, const Time &anExpires) {
+        theLmt = aLmt;
+        theExpires = anExpires;
+    }
 
     DistrPoint *distrPoint() const { return theDistrPoint.get(); }
     // makes the entry's point; it has none yet
@@ -42,6 +51,8 @@ public:
 private:
     std::unique_ptr<DistrPoint> theDistrPoint;
     ObjId theId;
+    Time theLmt;
+    Time theExpires;
     int32_t theObjSize = -1;
 };
 

@@ -86,7 +86,8 @@ void PxyCltXact::noteFetchEnd() {
         const int32_t size = theRepSize - theRep.theHdrSize;
         Assert(size >= 0);
         e->objSize(size);
-        if (e->isolated() && theOid.chb())
+        // a hit can only be a 200: a redirect goes to the origin every time
+        if (e->isolated() && theOid.chb() && theRep.theStatus == 200)
             cache->store(e);
     } else if (!e->isolated()) {
         cache->purgeEntry(e);
@@ -109,6 +110,12 @@ const UniqId &PxyCltXact::reqId() const {
     return CltXact::reqId();
 }
 
+void PxyCltXact::followRedirect() {
+    // the robot behind the proxy follows the redirect it is relayed
+    if (!readerReq())
+        CltXact::followRedirect();
+}
+
 void PxyCltXact::makeReqHdrs(std::ostream &os) {
     if (const ReqHttpHdr *const req = readerReq())
         MakeRelayedReq(theOid, *req, isProxied, os);
@@ -128,8 +135,10 @@ void PxyCltXact::consume(const int32_t n) {
         hdr.theXactId = theRep.theXactId;
         hdr.theTarget = theRep.theTarget;
         hdr.thePhaseSyncPos = theRep.thePhaseSyncPos;
-        hdr.theLmt = theRep.theLmt;
-        hdr.theExpires = theRep.theExpires;
+        hdr.theStatus = theRep.theStatus;
+        hdr.theLocation.theOid = theRep.theLocation.theOid;
+        hdr.theLocation.theHost = theRep.theLocation.theHost;
+        dp->entry()->times(theRep.theLmt, theRep.theExpires);
     }
     CltXact::consume(n);
     if (dp->hasRepHdr() && theRecvSize > 0) {

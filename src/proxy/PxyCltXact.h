@@ -33,6 +33,7 @@ public:
     void noteRepWorld() override {}
 
 protected:
+    void followRedirect() override;
     // the robot's request header, when the point has a reader
     const ReqHttpHdr *readerReq() const;
     // at the end: a whole object is sized and offered to the cache; else it is lost

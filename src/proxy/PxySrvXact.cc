@@ -14,6 +14,7 @@
 #include "runtime/httpText.h"
 #include "server/Server.h"
 #include "xstd/Assert.h"
+#include "xstd/Clock.h"
 
 #include <ostream>
 
@@ -23,6 +24,11 @@ PxySrvXact::Pace PxySrvXact::Paced(const int32_t ready, const int32_t poured, co
     // a complete object still owes its header, even when it has no body
     const bool complete = objSize >= 0 && poured >= objSize && ready >= objSize;
     return {available, available <= 0 && buffered <= 0 && !complete};
+}
+
+// a copy the origin let expire is not served
+static bool expired(const CacheEntry *const e) {
+    return e && e->expires().known() && e->expires() < TheClock.time();
 }
 
 PxySrvXact::PxySrvXact() = default;
@@ -44,8 +50,8 @@ void PxySrvXact::state(const State aState) {
             return;
         Cache *const cache = theOwner->cache();
         Assert(cache);
-        // a reload is fetched, and its fresh reply replaces the cached copy
-        if (theOid.reload())
+        // a reload or an expired copy is fetched, and its fresh reply replaces the cached one
+        if (theOid.reload() || expired(cache->cachedEntry(theOid)))
             cache->purgeId(theOid);
         theOid.hit(cache->cached(theOid));
         if (!cache->addReader(theOid, this))
@@ -90,6 +96,45 @@ void PxySrvXact::noteAbort() {
     finish(errPrematureEof);
 }
 
+void PxySrvXact::makeReply(std::ostream &os) {
+    if (!theDistrPoint) {
+        Assert(theReqHdr.theHealthCheck);
+        SrvXact::makeReply(os);
+        return;
+    }
+    if (theDistrPoint->hasRepHdr() && theDistrPoint->repHdr().isRedirect()) {
+        const HttpUri &loc = theDistrPoint->repHdr().theLocation;
+        makeRedirect(os, loc.theHost, loc.theOid);
+    } else if (NotModified(theReqHdr.theIms, theDistrPoint->entry()->lmt())) {
+        make304(os);
+    } else {
+        make200(os);
+    }
+}
+
+void PxySrvXact::makeCommonHdrs(std::ostream &os) {
+    if (!theDistrPoint) {
+        SrvXact::makeCommonHdrs(os);
+        return;
+    }
+    os << HttpTextDateFld;
+    if (theDistrPoint->hasRepHdr() && theDistrPoint->repHdr().theDate.known())
+        HttpDatePrint(os, theDistrPoint->repHdr().theDate) << "\r\n";
+    else
+        HttpDatePrintNow(os) << "\r\n";
+    if (theConn->reusable())
+        os << HttpTextPxyConnKeep;
+    const Time &expires = theDistrPoint->entry()->expires();
+    if (!expires.negative())
+        HttpDatePrint(os << HttpTextExpiresFld, expires) << "\r\n";
+}
+
+void PxySrvXact::putLmt(std::ostream &os) {
+    const Time &lmt = theDistrPoint->entry()->lmt();
+    if (!lmt.negative())
+        HttpDatePrint(os << HttpTextLmtFld, lmt) << "\r\n";
+}
+
 int32_t PxySrvXact::make200Hdrs(std::ostream &os) {
     if (!theDistrPoint) {
         Assert(theReqHdr.theHealthCheck);
@@ -101,17 +146,8 @@ int32_t PxySrvXact::make200Hdrs(std::ostream &os) {
 
 int32_t PxySrvXact::makeMissHdrs(std::ostream &os) {
     const RepHttpHdr &rep = theDistrPoint->repHdr();
-    os << HttpTextDateFld;
-    if (rep.theDate.known())
-        HttpDatePrint(os, rep.theDate) << "\r\n";
-    else
-        HttpDatePrintNow(os) << "\r\n";
-    if (theConn->reusable())
-        os << HttpTextPxyConnKeep;
-    if (rep.theExpires.known())
-        HttpDatePrint(os << HttpTextExpiresFld, rep.theExpires) << "\r\n";
-    if (rep.theLmt.known())
-        HttpDatePrint(os << HttpTextLmtFld, rep.theLmt) << "\r\n";
+    makeCommonHdrs(os);
+    putLmt(os);
     Assert(rep.theContSize >= 0);
     os << HttpTextContLenFld << rep.theContSize << "\r\n";
     if (theContentCfg->mimeType().len() > 0)
@@ -126,13 +162,8 @@ int32_t PxySrvXact::makeMissHdrs(std::ostream &os) {
 }
 
 int32_t PxySrvXact::makeHitHdrs(std::ostream &os) {
-    HttpDatePrintNow(os << HttpTextDateFld) << "\r\n";
-    if (theConn->reusable())
-        os << HttpTextPxyConnKeep;
-    if (theTimes.exp().known() && theTimes.exp() >= Time(0, 0))
-        HttpDatePrint(os << HttpTextExpiresFld, theTimes.exp()) << "\r\n";
-    if (theTimes.showLmt())
-        HttpDatePrint(os << HttpTextLmtFld, theTimes.lmt()) << "\r\n";
+    makeCommonHdrs(os);
+    putLmt(os);
     const int32_t size = bodySize();
     os << HttpTextContLenFld << size << "\r\n";
     if (theContentCfg->mimeType().len() > 0)

@@ -33,6 +33,10 @@ public:
     bool waitsForData() const { return isWaiting; }
 
 protected:
+    // a relayed redirect, or the proxy's own 304 decision on the origin's Last-Modified
+    void makeReply(std::ostream &os) override;
+    // the origin's Date on a relayed reply, else now; the origin's Expires
+    void makeCommonHdrs(std::ostream &os) override;
     int32_t make200Hdrs(std::ostream &os) override;
     bool setTarget(const NetAddr &addr) override;
 
@@ -40,6 +44,8 @@ protected:
     int32_t makeMissHdrs(std::ostream &os);
     // the reply's fields as an origin would make them
     int32_t makeHitHdrs(std::ostream &os);
+    // the origin's Last-Modified, when it sent one
+    void putLmt(std::ostream &os);
 
     bool isWaiting = true;
 };

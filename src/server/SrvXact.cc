@@ -312,19 +312,22 @@ void SrvXact::makeRepHdr() {
     IOBuf &buf = theConn->wrBuf();
     char *const space = buf.space();
     theHdrBuf.reset(space, buf.spaceSize());
-    std::ostream &os = theHdrStream;
-    if (!(theOid.repToRedir() && make302(os))) {
-        if (NotModified(theReqHdr.theIms, theTimes.lmt()))
-            make304(os);
-        else
-            make200(os);
-    }
+    makeReply(theHdrStream);
     // the write buffer holds far more than any header we make
     Assert(!theHdrBuf.overflowed());
     buf.appended(theHdrBuf.written());
     Assert(theRepHdrSize > 0 && theRepSize >= theRepHdrSize);
     if (TheOpts.dump.rep())
         dumpBytes(space, theRepHdrSize);
+}
+
+void SrvXact::makeReply(std::ostream &os) {
+    if (theOid.repToRedir() && make302(os))
+        return;
+    if (NotModified(theReqHdr.theIms, theTimes.lmt()))
+        make304(os);
+    else
+        make200(os);
 }
 
 void SrvXact::makeCommonHdrs(std::ostream &os) {
@@ -355,12 +358,17 @@ bool SrvXact::make302(std::ostream &os) {
         TheErrorMgr.reportError(SrcLoc(), errRedirGen, theLogCat);
         return false;
     }
+    makeRedirect(os, Viserv::addr(target.viserv()), target);
+    return true;
+}
+
+void SrvXact::makeRedirect(std::ostream &os, const NetAddr &host, const ObjId &target) {
     theHttpStatus = 302;
     os << HttpTextFound;
     makeCommonHdrs(os);
     os << HttpTextLocationFld;
     const int32_t urlBeg = theHdrBuf.written();
-    oid2Url(target, os);
+    oid2Url(host, target, os);
     const int32_t urlLen = theHdrBuf.written() - urlBeg;
     const int32_t bodySize = HttpTextRedirBody.len() + urlLen;
     os << "\r\n"
@@ -370,7 +378,6 @@ bool SrvXact::make302(std::ostream &os) {
     os << HttpTextRedirBody;
     os.write(theHdrBuf.data() + urlBeg, urlLen);
     theRepSize = theRepHdrSize + bodySize;
-    return true;
 }
 
 void SrvXact::make304(std::ostream &os) {

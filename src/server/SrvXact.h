@@ -46,6 +46,10 @@ public:
     void wakeUp(const Alarm &alarm) override;
 
 protected:
+    // the status line, the fields and whatever body goes with them: a 302, 304 or 200
+    virtual void makeReply(std::ostream &os);
+    // Date, the connection field and Expires
+    virtual void makeCommonHdrs(std::ostream &os);
     // the fields of a 200 reply after its status line; gives the body size
     virtual int32_t make200Hdrs(std::ostream &os);
     // the object's target from the request's X-Target; false when finished already
@@ -63,8 +67,9 @@ protected:
     void chooseCachable();
 
     void makeRepHdr();
-    void makeCommonHdrs(std::ostream &os);
     bool make302(std::ostream &os);
+    // a 302 whose Location and body name the target object on host
+    void makeRedirect(std::ostream &os, const NetAddr &host, const ObjId &target);
     void make304(std::ostream &os);
     void make200(std::ostream &os);
     void putRemWorld(std::ostream &os);

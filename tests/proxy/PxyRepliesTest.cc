@@ -1,6 +1,7 @@
 // The proxy's replies to robots byte for byte: a miss keeps what the origin sent, a hit
-// is made as an origin would make it, with the proxy's own X-Xact and no X-Target; a
-// fetch lost midway ends the reply early.
+// is made as an origin would make it, with the origin's times, the proxy's own X-Xact and
+// no X-Target; reloads and expired copies go to the origin; If-Modified-Since is judged on
+// the origin's Last-Modified; a fetch lost midway ends the reply early.
 #include "proxy/PxySrvXact.h"
 
 #include "../server/SrvTestUtil.h"
@@ -47,11 +48,14 @@ struct Origin {
     bool target = true;
     bool xact = true;
     int32_t pos = 2;
-    bool store = false; // the object goes into the cache
-    bool lost = false;  // the fetch ends with half the body
+    bool expired = false; // Expires is before now
+    bool store = false;   // the object goes into the cache
+    bool lost = false;    // the fetch ends with half the body
 };
 
 const Time TheOriginDate(1798000000, 0);
+const Time TheOriginLmt = TheOriginDate - Time(86400, 0);
+const Time TheOriginExpires(2100000000, 0);
 
 // The writer of every fetch, done at once: fills the point as an origin's reply would.
 class FakeOrigin : public CacheFetcher {
@@ -61,12 +65,13 @@ public:
         dp->addWriter(&theWriter);
         RepHttpHdr &h = dp->storeRepHdr();
         h.theContSize = 100;
+        h.theStatus = 200;
         if (theRep.date)
             h.theDate = TheOriginDate;
+        Time expires;
         if (theRep.expires)
-            h.theExpires = TheOriginDate + Time(3600, 0);
-        if (theRep.lmt)
-            h.theLmt = TheOriginDate - Time(86400, 0);
+            expires = theRep.expired ? TheOriginDate + Time(3600, 0) : TheOriginExpires;
+        dp->entry()->times(theRep.lmt ? TheOriginLmt : Time(), expires);
         if (theRep.target)
             h.theTarget = NetAddr("127.0.0.1", PortS);
         if (theRep.xact) {
@@ -178,8 +183,8 @@ std::string Hdr(const std::string &reply) {
     static const std::regex ownXact("X-Xact: (" + std::string(TheGroupId.str().cstr()) +
                                     ") [0-9a-f.:]+");
     std::string hdr = reply.substr(0, reply.find("\r\n\r\n") + 2);
-    hdr = std::regex_replace(hdr, std::regex(DateText(TheOriginDate + Time(3600, 0))), "<exp>");
-    hdr = std::regex_replace(hdr, std::regex(DateText(TheOriginDate - Time(86400, 0))), "<lmt>");
+    hdr = std::regex_replace(hdr, std::regex(DateText(TheOriginExpires)), "<exp>");
+    hdr = std::regex_replace(hdr, std::regex(DateText(TheOriginLmt)), "<lmt>");
     hdr = std::regex_replace(hdr, now, "$1: <date>");
     return std::regex_replace(hdr, ownXact, "X-Xact: <proxy> <xact>");
 }
@@ -225,7 +230,7 @@ TEST_F(PxyRepliesTest, MissRepliesKeepTheOriginsFields) {
     }
 }
 
-TEST_F(PxyRepliesTest, HitRepliesAreTheProxysOwn) {
+TEST_F(PxyRepliesTest, HitRepliesAreTheProxysOwnWithTheOriginsTimes) {
     Origin stored;
     stored.store = true;
     TheOrigin.theRep = stored;
@@ -234,7 +239,7 @@ TEST_F(PxyRepliesTest, HitRepliesAreTheProxysOwn) {
     TheOrigin.theRep = Origin(); // a second fetch would not store
     const std::string hit = Get(200);
     EXPECT_EQ(Hdr(hit), "HTTP/1.0 200 OK\r\nCache-Control: public\r\nDate: <date>\r\n"
-                        "Expires: <date>\r\nLast-Modified: <date>\r\nContent-Length: 100\r\n"
+                        "Expires: <exp>\r\nLast-Modified: <lmt>\r\nContent-Length: 100\r\n"
                         "Content-Type: text/plain\r\nX-Xact: <proxy> <xact>\r\n");
     EXPECT_EQ(hit.size(), hit.find("\r\n\r\n") + 4 + 100);
 }
@@ -255,6 +260,51 @@ TEST_F(PxyRepliesTest, AReloadIsFetchedAndItsReplyReplacesTheCachedCopy) {
     TheOrigin.theRep = Origin();
     EXPECT_NE(Get(400).find("X-Xact: " + std::string(TheGroupId.str().cstr())), std::string::npos);
     EXPECT_EQ(TheOrigin.theFetches, fetches + 1);
+}
+
+TEST_F(PxyRepliesTest, AnExpiredCopyIsFetchedAgain) {
+    Origin expired;
+    expired.expired = expired.store = true;
+    TheOrigin.theRep = expired;
+    Get(410);
+    const int fetches = TheOrigin.theFetches;
+    EXPECT_NE(Get(410).find("X-Target: "), std::string::npos) << "relayed from the origin";
+    EXPECT_EQ(TheOrigin.theFetches, fetches + 1);
+}
+
+// the proxy's own 304 decision, on a hit and on a relayed miss alike
+TEST_F(PxyRepliesTest, IfModifiedSinceIsJudgedOnTheOriginsLastModified) {
+    struct Row {
+        const char *name;
+        Time ims;
+        bool originLmt; // the origin sent Last-Modified
+        bool notModified;
+    };
+    const Row rows[] = {
+        {"at the origin's time", TheOriginLmt, true, true},
+        {"after it", TheOriginDate, true, true},
+        {"a second before it", TheOriginLmt - Time(1, 0), true, false},
+        {"no Last-Modified", TheOriginDate, false, false},
+    };
+    int name = 500;
+    for (const Row &row : rows) {
+        for (const bool hit : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (hit ? ", hit" : ", miss"));
+            Origin origin;
+            origin.lmt = row.originLmt;
+            origin.store = hit;
+            TheOrigin.theRep = origin;
+            ++name;
+            if (hit)
+                Get(name);
+            const std::string reply = Get(name, "If-Modified-Since: " + DateText(row.ims) + "\r\n");
+            const std::string status =
+                row.notModified ? "HTTP/1.0 304 Not Modified\r\n" : "HTTP/1.0 200 OK\r\n";
+            EXPECT_EQ(reply.substr(0, status.size()), status) << reply;
+            EXPECT_EQ(reply.find("X-Target: ") == std::string::npos, hit || row.notModified)
+                << reply;
+        }
+    }
 }
 
 TEST_F(PxyRepliesTest, LostFetchEndsTheReplyEarly) {
