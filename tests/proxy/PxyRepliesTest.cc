@@ -49,6 +49,7 @@ struct Origin {
     bool xact = true;
     int32_t pos = 2;
     bool expired = false; // Expires is before now
+    int redirTo = 0;      // the name of the object a 302 sends to; 0 for a 200
     bool store = false;   // the object goes into the cache
     bool lost = false;    // the fetch ends with half the body
 };
@@ -66,6 +67,13 @@ public:
         RepHttpHdr &h = dp->storeRepHdr();
         h.theContSize = 100;
         h.theStatus = 200;
+        if (theRep.redirTo) {
+            h.theStatus = 302;
+            h.theLocation.theOid.world(UniqId(1, 2, 3));
+            h.theLocation.theOid.type(1);
+            h.theLocation.theOid.name(theRep.redirTo);
+            h.theLocation.theHost = NetAddr("127.0.0.1", PortS);
+        }
         if (theRep.date)
             h.theDate = TheOriginDate;
         Time expires;
@@ -260,6 +268,18 @@ TEST_F(PxyRepliesTest, AReloadIsFetchedAndItsReplyReplacesTheCachedCopy) {
     TheOrigin.theRep = Origin();
     EXPECT_NE(Get(400).find("X-Xact: " + std::string(TheGroupId.str().cstr())), std::string::npos);
     EXPECT_EQ(TheOrigin.theFetches, fetches + 1);
+}
+
+TEST_F(PxyRepliesTest, ARedirectIsRelayedWithItsLocation) {
+    Origin redirect;
+    redirect.redirTo = 7;
+    TheOrigin.theRep = redirect;
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(PortS) + "/w00000001.00000002:00000003/t01/_00000007";
+    EXPECT_EQ(Get(420), "HTTP/1.0 302 Found\r\nDate: " + DateText(TheOriginDate) +
+                            "\r\nExpires: " + DateText(TheOriginExpires) + "\r\nLocation: " + url +
+                            "\r\nContent-Length: " + std::to_string(13 + url.size()) +
+                            "\r\n\r\nplease go to " + url);
 }
 
 TEST_F(PxyRepliesTest, AnExpiredCopyIsFetchedAgain) {
