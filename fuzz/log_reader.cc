@@ -1,5 +1,5 @@
 // Bytes read as a binary log: every record loaded, reported and summed.
-#include "LogWalker.h"
+#include "support/base/LogWalker.h"
 
 #include <cstddef>
 #include <cstdint>

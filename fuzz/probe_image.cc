@@ -1,7 +1,7 @@
 // Bytes a peer sends as its statistics image: read and merged into this copy's links, then
 // the report is printed.
-#include "LogWalker.h"
 #include "probe/ProbeStatMgr.h"
+#include "support/base/LogWalker.h"
 #include "xstd/NetAddr.h"
 #include "xstd/String.h"
 
