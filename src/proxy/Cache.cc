@@ -104,10 +104,11 @@ void Cache::purgeId(const ObjId &oid) {
 
 DistrPoint *Cache::addReader(const ObjId &oid, DistrPointReader *const r) {
     Assert(r);
-    if (cachedEntry(oid)) {
-        DistrPoint *const dp = distrPoint(oid, false);
+    if (CacheEntry *const e = cachedEntry(oid)) {
+        DistrPoint *dp = distrPoint(oid, false);
+        // one entry serves one reader: a second one gets a point on a copy of the entry
         if (dp->reader())
-            return nullptr;
+            dp = copyPoint(*e);
         dp->addReader(r);
         Assert(!dp->writer());
         Assert(dp->readySize() >= 0);
@@ -128,6 +129,16 @@ DistrPoint *Cache::addWriter(const ObjId &oid, DistrPointUser *const w) {
 
 void Cache::releaseEntry(CacheEntry *const e) {
     TheEntryFarm.put(e);
+}
+
+DistrPoint *Cache::copyPoint(const CacheEntry &e) {
+    CacheEntry *const copy = TheEntryFarm.get();
+    copy->id(e.id());
+    copy->times(e.lmt(), e.expires());
+    copy->objSize(e.objSize());
+    DistrPoint *const dp = copy->distrPoint(this);
+    dp->noteReadySize(copy->objSize());
+    return dp;
 }
 
 DistrPoint *Cache::distrPoint(const ObjId &oid, const bool create) {

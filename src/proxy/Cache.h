@@ -48,7 +48,7 @@ public:
     bool purgeEntry(CacheEntry *e);
     // drops the stored entry of the id, if any; one still in use goes back when its point finishes
     void purgeId(const ObjId &oid);
-    // the point the reader is attached to; null when the object already has a reader
+    // the point the reader is attached to
     DistrPoint *addReader(const ObjId &oid, DistrPointReader *r);
     // the point of a new entry the writer is attached to; callers purge a stored one first
     DistrPoint *addWriter(const ObjId &oid, DistrPointUser *w);
@@ -56,6 +56,8 @@ public:
 
 private:
     DistrPoint *distrPoint(const ObjId &oid, bool create);
+    // the point of an unstored copy of a stored entry, ready with the whole object
+    DistrPoint *copyPoint(const CacheEntry &e);
 
     std::unique_ptr<CacheEntryHash> theIndex;
     Queue<CacheEntry, Cache> theQueue; // newest at the front

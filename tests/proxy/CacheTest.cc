@@ -7,6 +7,7 @@
 #include "proxy/DistrPointReader.h"
 #include "runtime/Comment.h"
 #include "runtime/IcpCache.h"
+#include "xstd/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -180,16 +181,36 @@ TEST_F(CacheTest, TheIcpResponderSeesTheStoredObjects) {
     EXPECT_FALSE(icp.cached(keyId(2)));
 }
 
-TEST_F(CacheTest, ACachedObjectServesOneReaderAtATime) {
+TEST_F(CacheTest, EveryReaderOfACachedObjectIsServedTheStoredCopyStays) {
     configureCache(cache, BigSize(1000));
-    ASSERT_TRUE(store(keyId(1), 10));
-    IdleReader first;
-    IdleReader second;
-    DistrPoint *const dp = cache.addReader(keyId(1), &first);
-    ASSERT_TRUE(dp);
-    EXPECT_EQ(dp->readySize(), 10);
-    EXPECT_EQ(cache.addReader(keyId(1), &second), nullptr);
-    EXPECT_FALSE(second.theDistrPoint);
+    CacheEntry *const stored = sizedEntry(keyId(1), 10);
+    stored->times(Time(1000, 0), Time(2000, 0));
+    ASSERT_TRUE(cache.store(stored));
+    const int out = TheEntryFarm.farm().outLevel();
+    {
+        IdleReader readers[3];
+        DistrPoint *points[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            points[i] = cache.addReader(keyId(1), &readers[i]);
+            ASSERT_TRUE(points[i]) << "reader " << i;
+            EXPECT_EQ(readers[i].theDistrPoint, points[i]);
+            EXPECT_EQ(points[i]->readySize(), 10) << "reader " << i;
+            const CacheEntry *const e = points[i]->entry();
+            EXPECT_EQ(e->id().name(), 1);
+            EXPECT_EQ(e->objSize(), 10);
+            EXPECT_EQ(e->lmt(), Time(1000, 0));
+            EXPECT_EQ(e->expires(), Time(2000, 0));
+        }
+        EXPECT_EQ(points[0]->entry(), stored);
+        EXPECT_NE(points[1]->entry(), stored);
+        EXPECT_NE(points[2]->entry(), points[1]->entry());
+        DistrPoint::NotifyWaitingPoints();
+    }
+    // the copies go back to the pool, the stored entry stays stored and indexed once
+    EXPECT_EQ(TheEntryFarm.farm().outLevel(), out);
+    EXPECT_EQ(cache.cachedEntry(keyId(1)), stored);
+    EXPECT_EQ(cache.index()->count(), 1);
+    EXPECT_EQ(cache.usedSize(), BigSize(10));
 }
 
 TEST_F(CacheTest, ConcurrentMissesOfOneObjectGetEntriesOfTheirOwn) {
