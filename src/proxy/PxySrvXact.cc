@@ -1,5 +1,6 @@
 #include "proxy/PxySrvXact.h"
 
+#include "base/UniqId.h"
 #include "proxy/Cache.h"
 #include "proxy/CacheEntry.h"
 #include "proxy/DistrPoint.h"
@@ -54,8 +55,7 @@ void PxySrvXact::state(const State aState) {
         if (theOid.reload() || expired(cache->cachedEntry(theOid)))
             cache->purgeId(theOid);
         theOid.hit(cache->cached(theOid));
-        if (!cache->addReader(theOid, this))
-            finish(Error(-1));
+        cache->addReader(theOid, this);
     } else if (aState == stDone && theDistrPoint) {
         theDistrPoint->delReader(this);
         Assert(!theDistrPoint);
@@ -84,7 +84,16 @@ void PxySrvXact::noteWriteReady(const int fd) {
     }
     isWaiting = false;
     thePourLimit = ready;
+    const UniqId id = theId;
     SrvXact::noteWriteReady(fd);
+    // A tag is poured only whole: when the ready bytes end inside one, nothing goes out and
+    // the reply waits for the fetch rather than for a writable socket it cannot use.
+    const bool stalled = theId == id && theState == stSpaceWaiting && theBodyIter &&
+                         theBodyIter->builtSize() == poured && theConn->wrBuf().empty();
+    if (stalled) {
+        isWaiting = true;
+        theConn->wr().stop();
+    }
 }
 
 void PxySrvXact::noteDataReady() {
