@@ -17,16 +17,16 @@
 #include "runtime/ErrorMgr.h"
 #include "runtime/HostCfg.h"
 #include "runtime/HostMap.h"
+#include "runtime/LogCat.h"
 #include "runtime/RepHttpHdr.h"
 #include "runtime/ReqHttpHdr.h"
-#include "runtime/LogCat.h"
 #include "runtime/StatCycle.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/StatsSampleMgr.h"
 #include "runtime/StatusNotifier.h"
 #include "runtime/TyxaOLog.h"
-#include "runtime/httpDate.h"
 #include "runtime/globals.h"
+#include "runtime/httpDate.h"
 #include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "wkx/AgentSym.h"
@@ -234,6 +234,12 @@ Time TyxaApp::StepWait(const Time &idleWait, const bool hasAlarm, const Time &al
     if (w > Time(0, 0) && w < Time(0, 1000))
         w = Time(0, 1000);
     return w;
+}
+
+void TyxaApp::KeepServing(const bool force) {
+    static const Time servingIdleTout(300, 0);
+    if (force || TheOpts.idleTout.value() < Time(0, 0))
+        TheOpts.idleTout.set(servingIdleTout);
 }
 
 TyxaApp::TyxaApp() {

@@ -38,6 +38,10 @@ public:
     static bool FakeHostAddrs(const StrArrOpt &entries, Array<int32_t> &addrs, String &badEntry);
     // the positive wait of a step is at least 1 ms
     static Time StepWait(const Time &idleWait, bool hasAlarm, const Time &alarmLeft);
+    // For a program that serves others: the end of its phases does not stop it, 300 s
+    // without traffic do. The idle_tout option becomes 300 s; unless forced, only when the
+    // command line left it unset. Call before begin.
+    static void KeepServing(bool force);
 
 public:
     TyxaApp();

@@ -73,6 +73,8 @@ void TyxaPxy::addIcpAgent(std::unique_ptr<IcpBase> icpAgent) {
 }
 
 void TyxaPxy::begin() {
+    // robots may still talk to it after its own phases; a given idle_tout stands
+    KeepServing(false);
     TyxaApp::begin();
     ThePxyCltXacts =
         std::make_unique<ObjFarm<CltXact>>(std::make_unique<ResetFarm<CltXact, PxyCltXact>>());

@@ -1,7 +1,6 @@
 #include "server/TyxaSrv.h"
 
 #include "base/ObjFarm.h"
-#include "runtime/CommonOpts.h"
 #include "runtime/LogCat.h"
 #include "runtime/StatIntvl.h"
 #include "server/Server.h"
@@ -10,17 +9,13 @@
 
 #include <memory>
 
-namespace {
-const Time TheIdleTout(300, 0);
-}
-
 TyxaSrv::TyxaSrv() {
     theAgentType = "Server";
 }
 
 void TyxaSrv::begin() {
     // the command line is parsed by now: this overrides what it gave
-    TheOpts.idleTout.set(TheIdleTout);
+    KeepServing(true);
     TyxaApp::begin();
 
     // lives until the process ends, after every server that draws from it

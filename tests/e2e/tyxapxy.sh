@@ -59,10 +59,13 @@ stop_server() {
     [ "$src" = 0 ] || fail "tyxasrv exit code $src: $(tail -n 20 srv.out srv.err)"
 }
 
-# start_proxy [idle time-out]: the proxy outlives the phases until it idles
+# start_proxy [idle time-out] [configuration]: the proxy outlives the phases until it
+# idles; a time-out of "-" gives no --idle_tout at all
 start_proxy() {
+    local idle=(--idle_tout "${1:-3sec}")
+    [ "${1:-}" = - ] && idle=()
     (ulimit -n 4096 && exec timeout -s INT 300 bash -c 'exec -a "$0" "$@"' "$prog_name" \
-        "$prog" --config cfg.wkx --log pxy.log --idle_tout "${1:-3sec}" --verb_lvl 2) >pxy.out 2>pxy.err &
+        "$prog" --config "${2:-cfg.wkx}" --log pxy.log "${idle[@]}" --verb_lvl 2) >pxy.out 2>pxy.err &
     pxy_pid=$!
     pids+=("$pxy_pid")
     wait_listening "$pxy_port" || fail "tyxapxy does not start: $(cat pxy.out pxy.err)"
@@ -77,12 +80,13 @@ stop_proxy() {
     has pxy.out "starting ${1:-0} ICP agents\.\.\."
 }
 
-# client <prefix> <proxy port>: one run through the proxy; the hit ratio in <prefix>_hits
+# client <prefix> <proxy port> [phases]: one run through the proxy; the hit ratio in
+# <prefix>_hits
 client() {
     (ulimit -n 4096 && exec timeout -s INT 150 "$clt" --config cfg.wkx --verb_lvl 2 \
         --ign_false_hits off --log "$1.log" --proxy "127.0.0.1:$2") >"$1.out" 2>"$1.err" ||
         fail "tyxaclt exit code $?: $(tail -n 30 "$1.out" "$1.err")"
-    has "$1.out" "\| shutdown reason: all 1 phases met their goals$" "got [0-9]+ xactions and 0 errors"
+    has "$1.out" "\| shutdown reason: all ${3:-1} phases met their goals$" "got [0-9]+ xactions and 0 errors"
     lacks "$1.out" "$proxy_errors"
     local line
     line=$(awk '$2 == "p-meas"' "$1.out")
@@ -157,6 +161,24 @@ squid)
     within "$pxy_clt_hits" "$expected_hits" 5 "client hit ratio through tyxapxy"
     within "$pxy_clt_hits" "$squid_clt_hits" 5 "hit ratios through tyxapxy and squid"
     ;;
+serving)
+    # without --idle_tout, the end of the proxy's own phases does not stop it while its
+    # client, with one phase more, still talks to it; SIGINT does
+    example_cfg 8sec
+    sed -e 's/#include "simple.wkx"/#include "one.wkx"/' cfg.wkx >pxy.wkx
+    cp simple.wkx one.wkx
+    sed -i -e 's/^schedule(P);$/Phase P2 = { name = "more"; goal.duration = 4sec; };\nschedule(P, P2);/' simple.wkx
+    grep -q "schedule(P, P2);" simple.wkx && grep -q '#include "one.wkx"' pxy.wkx ||
+        fail "the examples no longer read as this test expects"
+    start_server
+    start_proxy - pxy.wkx
+    client clt "$pxy_port" 2
+    kill -0 "$pxy_pid" 2>/dev/null || fail "tyxapxy stopped before its client: $(tail -n 20 pxy.out)"
+    kill -INT "$pxy_pid"
+    stop_proxy
+    has pxy.out "\| shutdown reason: got shutdown signal$"
+    within "$clt_hits" "$expected_hits" 5 "client hit ratio through tyxapxy"
+    ;;
 icp-sibling)
     pxy_icp=$(free_udp_port)
     squid_icp=$(free_udp_port 127.0.0.2)
@@ -205,8 +227,8 @@ retry)
     # an origin that closes each kept connection when its second request comes: the
     # proxy's fetch of that request goes on with its retry on a new connection
     example_cfg 30sec
-    sed -i -e 's|req_rate = 0/sec; };|req_rate = 0/sec; pconn_use_lmt = const(100); };|' cfg.wkx
-    grep -q "pconn_use_lmt = const(100); };" cfg.wkx || fail "the proxy example no longer reads as expected"
+    grep -q "Robot XR = .*pconn_use_lmt = const(100);" cfg.wkx ||
+        fail "the proxy example's robot no longer keeps its origin connections"
     cat >origin.py <<'PY'
 import email.utils, socket, sys
 lsn = socket.socket()
