@@ -7,10 +7,10 @@
 #include "proxy/Cache.h"
 #include "proxy/CacheEntry.h"
 #include "proxy/DistrPoint.h"
-#include "proxy/TyxaPxy.h"
 #include "runtime/CacheFetcher.h"
 #include "runtime/globals.h"
 #include "runtime/httpDate.h"
+#include "support/proxy/PxyApp.h"
 #include "support/server/SrvTestUtil.h"
 
 #include <regex>
@@ -108,26 +108,6 @@ private:
     };
     DistrPointUser theWriter;
     NoXact theXact;
-};
-
-// Makes the proxy's agents as the program does, without starting a program.
-class PxyApp : public TyxaPxy {
-public:
-    void configureAll() {
-        configureHosts();
-        for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Proxy"); i; ++i)
-            theCfgs.push_back(std::make_unique<AgentSymCfg>(*i.typedAgent(), i.host()));
-        for (auto &cfg : theCfgs)
-            makeAgent(*cfg);
-    }
-    Cache &cache() { return *theCaches.at(0); }
-    void startAll() {
-        for (auto &agent : theAgents)
-            agent->start();
-    }
-
-private:
-    std::vector<std::unique_ptr<AgentSymCfg>> theCfgs;
 };
 
 class PxyRepliesTest : public testing::Test {
