@@ -1,5 +1,6 @@
 // Prints one line per phase record of a binary log: the side, the phase, its
-// transactions, errors and basic hit ratio; "trailer" once the entries end there.
+// transactions, errors, basic hit ratio and redirect replies; "trailer" once the entries
+// end there.
 #include "base/ContTypeStat.h"
 #include "base/ILog.h"
 #include "base/LogEntryHdr.h"
@@ -48,7 +49,8 @@ int main(int argc, char **argv) {
                 break;
             std::cout << SideName(hdr.theCat) << " phase " << rec.theName << ": "
                       << rec.theOkXactCnt << " xactions, " << rec.theErrXactCnt << " errors, "
-                      << rec.theBasic.objPercent() << " hit%" << '\n';
+                      << rec.theBasic.objPercent() << " hit%, "
+                      << rec.theRepToRedirHist.size().stats().count() << " redirects" << '\n';
         }
         log.endEntry();
     }

@@ -1,6 +1,6 @@
 #!/bin/bash
 # One end-to-end case of the proxy program on loopback:
-#   tyxapxy.sh <tyxapxy> <tyxaclt> <tyxasrv> <examples dir> <case>
+#   tyxapxy.sh <tyxapxy> <tyxaclt> <tyxasrv> <log_summary> <examples dir> <case>
 # relay: tyxaclt -> tyxapxy -> tyxasrv with the example configuration; squid: the same run,
 # then squid in the proxy's place, and the two hit ratios; icp-sibling: squid with tyxapxy
 # as its ICP sibling. A peer that cannot start exits 77 (skipped).
@@ -9,9 +9,10 @@ set -u
 prog=$(realpath "$1")
 clt=$(realpath "$2")
 srv=$(realpath "$3")
-examples=$(realpath "$4")
+log_summary=$(realpath "$4")
+examples=$(realpath "$5")
 prog_name=tyxapxy
-case_name=$5
+case_name=$6
 work=$(mktemp -d)
 pids=()
 trap 'stop_all TERM' EXIT
@@ -44,12 +45,48 @@ example_cfg() {
         fail "the examples no longer read as this test expects: $(cat simple.wkx cfg.wkx)"
 }
 
+# bench_cfg: cfg.wkx, a bench of one origin S (srv_port), the robot R and the proxy X
+# (pxy_port) for a 15 s phase; these change it:
+#   contents, direct: the origins' contents and what robots ask for directly
+#   srv_extra, robot_extra, xr_extra: members of S, R and the proxy's robot XR
+#   origins: R's origins (S's address by default); xr_origins: XR's (the same)
+#   more: records after S; more_agents: what it adds to use()
+bench_cfg() {
+    srv_port=$(free_port)
+    pxy_port=$(free_port)
+    cat >cfg.wkx <<WKX
+ObjLifeCycle olc = { birthday = const(0sec); length = const(1day); variance = 0%;
+                     with_lmt = 100%; expires = [now + const(1hour)]; };
+Content cnt = { kind = "cnt"; mime = { type = "text/plain"; extensions = [".txt"]; };
+                size = const(8KB); cachable = 80%; obj_life_cycle = olc; };
+Content img = { kind = "image"; mime = { type = "image/gif"; extensions = [".gif"]; };
+                size = exp(4.5KB); cachable = 80%; obj_life_cycle = olc; };
+Content page = { kind = "HTML"; mime = { type = "text/html"; extensions = [".html"]; };
+                 size = exp(8.5KB); cachable = 80%; obj_life_cycle = olc;
+                 may_contain = [img]; embedded_obj_cnt = zipf(13); };
+Server S = { kind = "S"; contents = [${contents:-cnt}]; direct_access = [${direct:-cnt}];
+             pconn_use_lmt = const(100); addresses = ['127.0.0.1:$srv_port']; ${srv_extra:-} };
+${more:-}
+Robot R = { kind = "R"; origins = ${origins:-S.addresses}; addresses = ['127.0.0.1'];
+            pop_model = { pop_distr = popUnif(); }; recurrence = 50%; public_interest = 50%;
+            req_rate = 50/sec; ${robot_extra:-} };
+Robot XR = { kind = "X-fetch"; origins = ${xr_origins:-${origins:-S.addresses}}; req_rate = 0/sec;
+             ${xr_extra:-} };
+Server XS = { kind = "X-serve"; contents = [${contents:-cnt}]; pconn_use_lmt = const(100); };
+Proxy X = { kind = "X"; addresses = ['127.0.0.1:$pxy_port']; client = XR; server = XS;
+            cache = { capacity = 100MB; }; };
+Phase P = { name = "meas"; goal.duration = 15sec; };
+schedule(P);
+use(S, R, X${more_agents:-});
+WKX
+}
+
 start_server() {
     (ulimit -n 4096 && exec timeout -s INT 300 "$srv" --config cfg.wkx --log srv.log) \
         >srv.out 2>srv.err &
     srv_pid=$!
     pids+=("$srv_pid")
-    wait_listening "$srv_port" || fail "tyxasrv does not start: $(cat srv.out srv.err)"
+    wait_listening "$srv_port" || fail "tyxasrv does not start: $(tail -n 5 srv.out srv.err)"
 }
 
 stop_server() {
@@ -80,11 +117,12 @@ stop_proxy() {
     has pxy.out "starting ${1:-0} ICP agents\.\.\."
 }
 
-# client <prefix> <proxy port> [phases]: one run through the proxy; the hit ratio in
-# <prefix>_hits
+# client <prefix> <proxy port> [phases]: one run through the proxy (ign_false_hits and
+# clt_opts change its options); the hit ratio in <prefix>_hits
 client() {
     (ulimit -n 4096 && exec timeout -s INT 150 "$clt" --config cfg.wkx --verb_lvl 2 \
-        --ign_false_hits off --log "$1.log" --proxy "127.0.0.1:$2") >"$1.out" 2>"$1.err" ||
+        --ign_false_hits "${ign_false_hits:-off}" --log "$1.log" --proxy "127.0.0.1:$2" \
+        ${clt_opts:-}) >"$1.out" 2>"$1.err" ||
         fail "tyxaclt exit code $?: $(tail -n 30 "$1.out" "$1.err")"
     has "$1.out" "\| shutdown reason: all ${3:-1} phases met their goals$" "got [0-9]+ xactions and 0 errors"
     lacks "$1.out" "$proxy_errors"
@@ -269,6 +307,49 @@ PY
         [ "$(stat -c %s body.txt)" = 100 ] || fail "request $name got a cut body: $(cat rep$name.txt)"
     done
     stop_proxy
+    ;;
+redirects | reload-ims | containers | two-origins | own-timing)
+    # runs a bench makes, each through the proxy with no error on either side
+    case "$case_name" in
+    redirects)
+        srv_extra='rep_types = [ "302 Found": 10%, "Basic" ]; pop_model = { pop_distr = popUnif(); };'
+        # a followed redirect names a repeated object, which a hit cannot vouch for
+        ign_false_hits=on
+        ;;
+    reload-ims) robot_extra='req_types = [ "IMS": 20%, "Reload": 10%, "Basic" ];' ;;
+    containers)
+        contents='page, img'
+        direct=page
+        robot_extra='embed_recur = 100%;'
+        ;;
+    two-origins)
+        # the proxy's robot fetches for both but makes objects only for S
+        origins='[ S.addresses, S2.addresses ]'
+        xr_origins=S.addresses
+        s2_port=$(free_port)
+        more="Server S2 = { kind = \"S2\"; contents = [cnt]; direct_access = [cnt];
+                       pconn_use_lmt = const(100); addresses = ['127.0.0.1:$s2_port']; };"
+        more_agents=', S2'
+        ;;
+    own-timing) xr_extra='req_rate = 5/sec; pconn_use_lmt = const(100);' ;;
+    esac
+    bench_cfg
+    start_server
+    start_proxy
+    client clt "$pxy_port"
+    stop_proxy
+    within "$clt_hits" "$expected_hits" 5 "client hit ratio through tyxapxy"
+    case "$case_name" in
+    redirects)
+        # the robot got the origin's redirects, as it does without the proxy
+        "$log_summary" clt.log >clt.sum || fail "clt.log has a broken phase record: $(cat clt.sum)"
+        awk '$3 == "meas:" && $10 > 0 { ok = 1 } END { exit !ok }' clt.sum ||
+            fail "no redirect reached the robot: $(cat clt.sum)"
+        ;;
+    containers) lacks clt.out " tag" ;;
+    two-origins) has srv.out "starting S2 " ;;
+    own-timing) has pxy.out "starting X-fetch " ;;
+    esac
     ;;
 icp-no-port)
     # an ICP peer to ask, but no port for the ICP client to ask from
