@@ -34,6 +34,8 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -134,23 +136,40 @@ private:
     int theFd;
 };
 
-// the origin's side of the fetch: accepted, its request read whole; -1 when none came
-int AcceptFetch() {
-    int fd = -1;
-    std::string req;
+// The origin's side of the relayed fetch, whose request has the mark: accepted, its request
+// read whole; -1 when none came. Other fetches, such as the proxy's robot following a
+// redirect for itself once its reader is gone, are closed unanswered.
+int AcceptFetch(const std::string &mark) {
+    std::vector<std::pair<int, std::string>> conns; // descriptor (-1 once done), request
+    int fetch = -1;
     const Time deadline = TheClock.time() + TheStepTout;
-    while (TheClock.time() < deadline && req.find("\r\n\r\n") == std::string::npos) {
+    while (fetch < 0 && TheClock.time() < deadline) {
         Pump();
-        if (fd < 0)
-            fd = ::accept4(Listener, nullptr, nullptr, SOCK_NONBLOCK);
-        char buf[4096];
-        const ssize_t n = fd >= 0 ? ::recv(fd, buf, sizeof(buf), 0) : -1;
-        if (n > 0)
-            req.append(buf, static_cast<size_t>(n));
-        else if (n == 0)
-            break;
+        const int fd = ::accept4(Listener, nullptr, nullptr, SOCK_NONBLOCK);
+        if (fd >= 0)
+            conns.emplace_back(fd, std::string());
+        for (auto &[cfd, req] : conns) {
+            if (cfd < 0)
+                continue;
+            char buf[4096];
+            const ssize_t n = ::recv(cfd, buf, sizeof(buf), 0);
+            if (n > 0)
+                req.append(buf, static_cast<size_t>(n));
+            const bool whole = req.find("\r\n\r\n") != std::string::npos;
+            if (whole && fetch < 0 && req.find(mark) != std::string::npos) {
+                fetch = cfd;
+                cfd = -1;
+            } else if (whole || n == 0) {
+                ::close(cfd);
+                cfd = -1;
+            }
+        }
     }
-    return fd;
+    for (const auto &conn : conns) {
+        if (conn.first >= 0)
+            ::close(conn.first);
+    }
+    return fetch;
 }
 
 // the body after a relayed header never exceeds the header's Content-Length
@@ -201,12 +220,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, const size_t size) {
     TheName = TheName % 0x7fffffff + 1;
     char path[64];
     std::snprintf(path, sizeof(path), "/w00000001.00000002:00000003/t01/_%08x", TheName);
+    // the relayed request carries it, unlike the proxy robot's own fetches
+    char xact[64];
+    std::snprintf(xact, sizeof(xact), "X-Xact: 00000001.00000002:00000003 0000000a.0000000b:%08x",
+                  TheName);
     const std::string origin = "127.0.0.1:" + std::to_string(SrvPort);
     Robot robot;
     robot.send("GET http://" + origin + path + " HTTP/1.0\r\nHost: " + origin +
-               "\r\nX-Target: " + origin +
-               "\r\nX-Xact: 00000001.00000002:00000003 0000000a.0000000b:00000002\r\n\r\n");
-    const int fetch = AcceptFetch();
+               "\r\nX-Target: " + origin + "\r\n" + xact + "\r\n\r\n");
+    const int fetch = AcceptFetch(xact);
     if (fetch < 0)
         __builtin_trap(); // a miss is fetched
     int32_t sent = 0;
