@@ -114,7 +114,9 @@ one_run() {
     else
         start_squid
     fi
-    wait_listening "$pxy_port" || { echo "$1 does not start: $(cat "$work/"*.out)" >&2; exit 1; }
+    # squid takes a while to start on a busy host
+    wait_listening "$pxy_port" || wait_listening "$pxy_port" || wait_listening "$pxy_port" ||
+        { echo "$1 does not start: $(cat "$work/"*.out)" >&2; exit 1; }
     (cd "$work" && ulimit -n "$(ulimit -Hn)" && exec timeout -s INT $((seconds + 60)) \
         taskset -c "$clt_cpus" "$clt" --config cfg.wkx --fake_hosts "$robot_addrs" \
         --proxy "127.0.0.1:$pxy_port" --sync_phases off --verb_lvl 1) >"$work/clt.out" 2>&1

@@ -45,13 +45,16 @@ const Time TheStepTout(10, 0);
 int Listener = -1; // the origin
 int SrvPort = 0;
 int PxyPort = 0;
+// The proxy and its robot's fetches have an address of their own, whose ephemeral ports
+// the other programs on the host cannot use up.
+constexpr uint32_t PxyAddr = 0x7f000005; // 127.0.0.5
 
-// a non-blocking loopback socket bound to a free port; its port in port
-int BoundSocket(int &port) {
+// a non-blocking loopback socket bound to a free port of the address; its port in port
+int BoundSocket(const uint32_t addr, int &port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_in sa = {};
     sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sa.sin_addr.s_addr = htonl(addr);
     socklen_t len = sizeof(sa);
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&sa), len) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &len) != 0)
@@ -71,7 +74,7 @@ std::string CfgText(const int srvPort, const int pxyPort) {
            "' ]; };\n"
            "Robot XR = { kind = \"xr\"; origins = S.addresses; req_rate = 0/sec; };\n"
            "Server XS = { kind = \"xs\"; contents = [ cHtml, cImg ]; };\n"
-           "Proxy X = { kind = \"x\"; addresses = [ '127.0.0.1:" +
+           "Proxy X = { kind = \"x\"; addresses = [ '127.0.0.5:" +
            std::to_string(pxyPort) +
            "' ]; client = XR; server = XS; cache = { capacity = 1MB; }; };\n"
            "use(S, X);\n";
@@ -106,7 +109,7 @@ public:
     Robot() : theFd(::socket(AF_INET, SOCK_STREAM, 0)) {
         sockaddr_in sa = {};
         sa.sin_family = AF_INET;
-        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sa.sin_addr.s_addr = htonl(PxyAddr);
         sa.sin_port = htons(static_cast<uint16_t>(PxyPort));
         if (::connect(theFd, reinterpret_cast<sockaddr *>(&sa), sizeof(sa)) != 0)
             std::abort();
@@ -194,10 +197,10 @@ int TheName = 0; // a fresh object for every input, so that no cached copy answe
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     std::cout.setstate(std::ios::badbit); // reports and dumps are not what is tested
     std::cerr.setstate(std::ios::badbit);
-    Listener = BoundSocket(SrvPort);
+    Listener = BoundSocket(INADDR_LOOPBACK, SrvPort);
     if (::listen(Listener, 16) != 0)
         std::abort();
-    const int probe = BoundSocket(PxyPort);
+    const int probe = BoundSocket(PxyAddr, PxyPort);
     ::close(probe);
     Parse(CfgText(SrvPort, PxyPort));
     Clock::Update();
@@ -233,19 +236,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, const size_t size) {
         __builtin_trap(); // a miss is fetched
     int32_t sent = 0;
     auto write = [&](const int32_t end) {
-        if (end > sent) {
-            // the proxy may have closed already: what it did not take is lost
-            const ssize_t n =
-                ::send(fetch, in.msg.get() + sent, static_cast<size_t>(end - sent), MSG_NOSIGNAL);
-            sent = n > 0 ? sent + static_cast<int32_t>(n) : end;
-        }
+        if (end <= sent)
+            return;
+        // the proxy may have closed already: what it did not take is lost
+        const ssize_t n =
+            ::send(fetch, in.msg.get() + sent, static_cast<size_t>(end - sent), MSG_NOSIGNAL);
+        sent = n > 0 ? sent + static_cast<int32_t>(n) : end;
+    };
+    for (const int32_t end : in.readEnds) {
+        write(end);
         for (int i = 0; i < 4; ++i) {
             Pump();
             robot.read();
         }
-    };
-    for (const int32_t end : in.readEnds)
-        write(end);
+    }
+    // the origin closes first, so that the fetch's port is never left waiting in TIME_WAIT
     write(in.msgSize);
     ::close(fetch);
     const Time deadline = TheClock.time() + TheStepTout;
