@@ -3,9 +3,9 @@
 // its time-out, and merges what reads into the links of the process.
 // The input's first byte tells how many write ends follow (HttpFuzz); the answer is the rest.
 #include "HttpFuzz.h"
-#include "LogWalker.h"
 #include "probe/ProbeStatMgr.h"
 #include "probe/TyxaProbe.h"
+#include "support/base/LogWalker.h"
 #include "xstd/Clock.h"
 #include "xstd/NetAddr.h"
 #include "xstd/Socket.h"
