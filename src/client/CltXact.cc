@@ -2,6 +2,7 @@
 
 #include "base/OLog.h"
 #include "client/Client.h"
+#include "client/CltCfg.h"
 #include "client/CltOpts.h"
 #include "runtime/AddrMap.h"
 #include "runtime/Comment.h"
@@ -10,6 +11,7 @@
 #include "runtime/ContentMgr.h"
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/ErrorMgr.h"
+#include "runtime/HostCfg.h"
 #include "runtime/HostMap.h"
 #include "runtime/LogCat.h"
 #include "runtime/PrivCache.h"
@@ -65,8 +67,9 @@ void CltXact::exec(Client *anOwner, Connection *aConn) {
     isProxied = theOwner->proxyFor(*this) != nullptr;
     thePrivCache = theOwner->privCache();
     start(aConn);
-    theSrvRep = TheHostMap->srvRep(theOid.target());
-    Assert(theSrvRep);
+    HostCfg *const host = TheHostMap->at(theOid.target());
+    Assert(host);
+    theSrvRep = CltCfg::ServerRep(*host, theOid.viserv());
     if (!composeReq()) {
         // never send a cut request: the server would judge a request we did not mean
         finish(errHugeHdr);
