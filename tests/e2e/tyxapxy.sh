@@ -264,6 +264,89 @@ redirects | reload-ims | containers | two-origins | own-timing)
     own-timing) has pxy.out "starting X-fetch " ;;
     esac
     ;;
+validators | health | unknown-origin)
+    # single requests with curl: a cachable object's hit carries the origin's Last-Modified
+    # and Expires, and its validator gets the 304 the origin gives; /health is answered
+    # by the proxy; a target outside the address map is refused, the next request served
+    example_cfg 15sec
+    start_server cfg.wkx "$srv_port"
+    # the origin's times count from its start: a proxy started later must not count its own
+    sleep 2
+    start_proxy 30sec
+    world=00000001.00000002:00000003
+    # get <port> <name> [curl args...]: the reply's header, through the proxy when the port is its
+    get() {
+        local port=$1 name=$2 via=()
+        shift 2
+        [ "$port" = "$srv_port" ] || via=(-x "127.0.0.1:$port")
+        curl -s -D - -o /dev/null --max-time 10 "${via[@]}" -H "X-Target: 127.0.0.1:$srv_port" \
+            -H "X-Xact: $world $world" "$@" \
+            "http://127.0.0.1:$srv_port/w$world/t01/_$(printf %08x "$name").txt" | tr -d '\r'
+    }
+    case "$case_name" in
+    validators)
+        held=
+        for name in 1 2 3 4 5 6 7 8 9 10; do
+            get "$pxy_port" "$name" >miss.txt
+            if grep -q "^Cache-Control: public" miss.txt; then
+                held=$name
+                break
+            fi
+        done
+        [ -n "$held" ] || fail "no cachable object among the first ten: $(cat miss.txt)"
+        get "$pxy_port" "$held" >hit.txt
+        grep -q "^X-Xact: $world" hit.txt && fail "not a hit: $(cat hit.txt)"
+        for field in Last-Modified Expires; do
+            [ "$(grep "^$field: " hit.txt)" = "$(grep "^$field: " miss.txt)" ] ||
+                fail "the hit's $field is not the origin's: $(cat miss.txt hit.txt)"
+        done
+        lmt=$(sed -n 's/^Last-Modified: //p' miss.txt)
+        get "$srv_port" "$held" -H "If-Modified-Since: $lmt" >origin-ims.txt
+        get "$pxy_port" "$held" -H "If-Modified-Since: $lmt" >proxy-ims.txt
+        has origin-ims.txt "^HTTP/1.0 304 Not Modified"
+        has proxy-ims.txt "^HTTP/1.0 304 Not Modified"
+        ;;
+    health)
+        curl -s -D - -o /dev/null --max-time 10 "http://127.0.0.1:$pxy_port/health" >health.txt
+        has health.txt "^HTTP/1.0 200 OK"
+        ;;
+    unknown-origin)
+        curl -s -D - -o /dev/null --max-time 10 -x "127.0.0.1:$pxy_port" -H "X-Target: 127.0.0.9:1" \
+            -H "X-Xact: $world $world" "http://127.0.0.1:$srv_port/w$world/t01/_00000001.txt" >refused.txt
+        [ -s refused.txt ] && fail "a reply for an unknown origin: $(cat refused.txt)"
+        get "$pxy_port" 2 >served.txt
+        has served.txt "^HTTP/1.0 200 OK"
+        ;;
+    esac
+    kill -INT "$pxy_pid"
+    if [ "$case_name" = unknown-origin ]; then
+        wait_end "$pxy_pid" 30
+        [ "$rc" = 0 ] || fail "tyxapxy exit code $rc: $(tail -n 20 pxy.out pxy.err)"
+        has pxy.out "\\(c[0-9]+\\) request for unknown origin server" "got [0-9]+ xactions and 1 errors"
+    else
+        stop_proxy
+    fi
+    ;;
+icp-peer)
+    # a client fills squid; a second one with the same objects goes through tyxapxy, whose
+    # robot asks squid by ICP and fetches the hits from squid's HTTP side
+    squid_icp=$(free_port udp)
+    xr_icp=$(free_port udp)
+    example_cfg 15sec
+    start_server cfg.wkx "$srv_port"
+    start_squid "icp_port $squid_icp" "icp_access allow all"
+    clt_opts='--unique_world off'
+    ign_false_hits=on
+    client fill "$squid_port"
+    sed -i -e "s|req_rate = 0/sec; };|req_rate = 0/sec; icp_port = $xr_icp; peer_icp = '127.0.0.1:$squid_icp'; peer_http = '127.0.0.1:$squid_port'; };|" cfg.wkx
+    grep -q "peer_http" cfg.wkx || fail "the proxy example no longer reads as expected"
+    start_proxy
+    client clt "$pxy_port"
+    stop_proxy 1
+    stop_squid
+    has squid/access.log " UDP_HIT/000 " " TCP_[A-Z_]*HIT/200 [0-9]+ GET http://127\\.0\\.0\\.1:$srv_port/"
+    lacks squid/access.log "/400 "
+    ;;
 icp-no-port)
     # an ICP peer to ask, but no port for the ICP client to ask from
     example_cfg 10sec
