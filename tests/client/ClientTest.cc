@@ -394,7 +394,8 @@ TEST_F(ClientTest, ARetryThatCannotConnectLeavesTheLoopToTheAlarmClock) {
     ASSERT_EQ(events.began.size(), 1u);
     static_cast<TestXact *>(events.began[0])->retry = true;
 
-    // no socket may be opened, so the retry's connect fails at once
+    // no socket may be opened, so the retry's connect fails at once (by the count limit,
+    // not the process's own, under which a sanitizer build needs descriptors of its own)
     const int32_t limit = Socket::TheLimit;
     Socket::TheLimit = 0;
     robot->noteXactDone(events.began[0]);
