@@ -171,7 +171,7 @@ feeder-senders)
     pids+=("$feeder_pid")
     wait_for 10 test -s tyxarrd.pid || fail "no pid file: $(cat feeder.err)"
     python3 - "$port" 8000 <<'PY' || fail "senders failed"
-import socket, struct, sys
+import socket, struct, sys, time
 port, n = int(sys.argv[1]), int(sys.argv[2])
 # a client-side status message of 112 bytes
 msg = struct.pack('>ii', 1, 112) + b'x' * 16 + b'\0' * 72 + struct.pack('>iiii', 100, 1, 5, 1)
@@ -180,6 +180,8 @@ for i in range(n):
     s.bind(('127.0.%d.%d' % (1 + i // 250, 2 + i % 250), 0))
     s.sendto(msg, ('127.0.0.1', port))
     s.close()
+    if i % 500 == 499:
+        time.sleep(0.01)  # within what the relay's socket buffer holds
 PY
     # everything relayed is read
     drained() { [ "$(ss -Htn state established "( dport = :$port )" | awk '{ print $1 }')" = 0 ]; }
