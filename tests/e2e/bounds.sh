@@ -15,43 +15,12 @@ pxy=$(realpath "$5")
 examples=$(realpath "$6")
 case_name=$7
 work=$(mktemp -d)
-pids=()
 trap 'stop_all INT' EXIT
 cd "$work" || exit 1
 
-# wait_for <seconds> <command...>: polls every 0.1 s until the command succeeds
-wait_for() {
-    local tries=$(($1 * 10))
-    shift
-    while ! "$@" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
-# start_relay: a relay on a port free for TCP and UDP; sets port, relay_pid and relayd_pid
-# (the relay itself, under its timeout)
-start_relay() {
-    for _ in 1 2 3 4 5; do
-        port=$(free_port)
-        timeout -s INT 100 "$relayd" "$port" >relay.out 2>relay.err &
-        relay_pid=$!
-        pids+=("$relay_pid")
-        wait_for 5 grep -q "^Starting UDP to TCP dispatcher on port $port\$" relay.out ||
-            fail "no start line: $(cat relay.out relay.err)"
-        if wait_listening "$port" && kill -0 "$relay_pid" 2>/dev/null; then
-            relayd_pid=$(pgrep -P "$relay_pid")
-            return 0
-        fi
-        grep -q "^cannot listen on" relay.err || fail "relay failed: $(cat relay.err)"
-    done
-    fail "no free port"
-}
-
 # alive <pid> <name>: the process still runs
 alive() {
-    kill -0 "$1" 2>/dev/null || fail "$2 ended: $(cat ./*.out ./*.err 2>/dev/null | tail -n 20)"
+    kill -0 "$1" 2>/dev/null || fail "$2 ended: $(tail -n 20 ./*.out ./*.err 2>/dev/null)"
 }
 
 # redirect_cfg <server port> [proxy port]: simple.wkx whose server answers every request with
@@ -67,13 +36,6 @@ redirect_cfg() {
     grep -q "127.0.0.1:$2" proxy.wkx || fail "proxy.wkx no longer reads as expected"
 }
 
-# start_server <port>: tyxasrv with simple.wkx
-start_server() {
-    timeout -s INT 100 "$srv" --config simple.wkx --sync_phases off >srv.out 2>srv.err &
-    pids+=($!)
-    wait_listening "$1" || fail "tyxasrv does not start: $(cat srv.out srv.err)"
-}
-
 # xactions <file>: the N of the program's final "got N xactions"
 xactions() {
     sed -nE 's/.*\| got ([0-9]+) xactions and [0-9]+ errors$/\1/p' "$1"
@@ -86,7 +48,7 @@ relay-high-descriptor)
     # sanitizer build, whose checks need descriptors of their own, never runs out either.
     ulimit -n 20000 2>/dev/null || skip "the descriptor limit cannot be raised to 20000"
     start_relay
-    python3 - "$port" "$relayd_pid" >listeners.out 2>&1 <<'PY' || fail "listeners: $(cat listeners.out)"
+    python3 - "$port" "$(program_pid "$relay_pid")" >listeners.out 2>&1 <<'PY' || fail "listeners: $(cat listeners.out)"
 import os, select, socket, sys, time
 port, relay = int(sys.argv[1]), int(sys.argv[2])
 record = b'\0\0\0\x01\0\0\0\x70' + b'\0' * 104
@@ -156,20 +118,14 @@ PY
     cat listeners.out >&2
     alive "$relay_pid" dgrelayd
     has relay.err "TcpAcceptor\.cc:[0-9]+: \(s24\) Too many open files"
-    kill -INT "$relay_pid"
-    wait "$relay_pid"
-    rc=$?
+    stop_pid "$relay_pid"
     [ "$rc" = 0 ] || fail "relay exit code $rc: $(cat relay.err)"
     ;;
 feeder-senders)
     # more senders than the feeder remembers: it stays small, warns once and keeps reading
-    command -v rrdtool >/dev/null || skip "rrdtool is not installed (apt-get install rrdtool)"
-    command -v ss >/dev/null || skip "ss is not installed (apt-get install iproute2)"
+    need rrdtool rrdtool
     start_relay
-    "$feeder" --database db.rrd 127.0.0.1 "$port" >feeder.out 2>feeder.err &
-    feeder_pid=$!
-    pids+=("$feeder_pid")
-    wait_for 10 test -s tyxarrd.pid || fail "no pid file: $(cat feeder.err)"
+    start_feeder --database db.rrd 127.0.0.1 "$port"
     python3 - "$port" 8000 <<'PY' || fail "senders failed"
 import socket, struct, sys, time
 port, n = int(sys.argv[1]), int(sys.argv[2])
@@ -188,22 +144,20 @@ PY
     sleep 1
     wait_for 20 drained || fail "the feeder falls behind: $(ss -tn "( dport = :$port )")"
     alive "$feeder_pid" tyxarrd
-    rss=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$feeder_pid/status")
+    rss=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$(program_pid "$feeder_pid")/status")
     echo "tyxarrd: $rss kB after 8000 senders" >&2
     [ "$rss" -lt 40960 ] || fail "tyxarrd holds $rss kB"
     [ "$(grep -c "^warning: more than 4096 senders report status; ignoring new ones until old ones expire$" feeder.err)" = 1 ] ||
         fail "feeder stderr: $(cat feeder.err)"
-    kill -INT "$feeder_pid"
-    wait "$feeder_pid"
-    rc=$?
+    stop_pid "$feeder_pid"
     [ "$rc" = 0 ] || fail "feeder exit code $rc: $(cat feeder.err)"
     ;;
 redirect-chain)
     # the robot follows a chain only so far, so its phase ends at its goal and its rate holds
     srv_port=$(free_port)
     redirect_cfg "$srv_port"
-    start_server "$srv_port"
-    timeout -s INT 30 "$clt" --config simple.wkx --verb_lvl 2 --sync_phases off >clt.out 2>clt.err
+    start_server simple.wkx "$srv_port" --sync_phases off
+    bounded 30 tyxaclt "$clt" --config simple.wkx --verb_lvl 2 --sync_phases off >clt.out 2>clt.err
     rc=$?
     [ "$rc" = 0 ] || fail "tyxaclt exit code $rc (124: still running at 30 s): $(tail -n 5 clt.out)"
     has clt.out "\| shutdown reason: all 1 phases met their goals$"
@@ -218,24 +172,21 @@ proxy-redirect-chain)
     srv_port=$(free_port)
     pxy_port=$(free_port)
     redirect_cfg "$srv_port" "$pxy_port"
-    start_server "$srv_port"
+    start_server simple.wkx "$srv_port" --sync_phases off
     # the origin learns a world of five objects to redirect to
     curl -s -o /dev/null --max-time 5 -H "X-Target: 127.0.0.1:$srv_port" \
         -H "X-Loc-World: 00000001.00000002:00000003 -1/5 0" \
         -H "X-Xact: 00000001.00000002:00000003 0000000a.0000000b:00000002" \
         "http://127.0.0.1:$srv_port/w00000001.00000002:00000003/t01/_00000001.txt" ||
         fail "curl got no reply from tyxasrv"
-    timeout -s INT 60 "$pxy" --config proxy.wkx --idle_tout 3sec --verb_lvl 2 >pxy.out 2>pxy.err &
-    pxy_pid=$!
-    pids+=("$pxy_pid")
-    wait_listening "$pxy_port" || fail "tyxapxy does not start: $(cat pxy.out pxy.err)"
+    spawn 60 "$pxy" --config proxy.wkx --idle_tout 3sec --verb_lvl 2 >pxy.out 2>pxy.err
+    pxy_pid=$spawned
+    wait_serving "$pxy_port" "$pxy_pid" || fail "tyxapxy does not start: $(cat pxy.out pxy.err)"
     curl -s -o /dev/null --max-time 5 -x "127.0.0.1:$pxy_port" -H "X-Target: 127.0.0.1:$srv_port" \
         "http://127.0.0.1:$srv_port/w00000001.00000002:00000003/t01/_00000001.txt" ||
         fail "curl got no reply through tyxapxy"
-    ended() { ! kill -0 "$pxy_pid"; }
-    wait_for 20 ended || fail "tyxapxy never goes idle: $(tail -n 3 pxy.out)"
-    wait "$pxy_pid"
-    rc=$?
+    wait_for 20 eval "! kill -0 $pxy_pid" || fail "tyxapxy never goes idle: $(tail -n 3 pxy.out)"
+    wait_end "$pxy_pid"
     [ "$rc" = 0 ] || fail "tyxapxy exit code $rc: $(tail -n 5 pxy.out pxy.err)"
     has pxy.out "\| shutdown reason: inactivity timeout$" \
         "warning: redirect chain longer than 8 redirects; not following it further$"
