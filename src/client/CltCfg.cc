@@ -36,6 +36,14 @@ void badOrigin(const RobotSym &robot, const NetAddr &addr, const NetAddr &name) 
 
 } // namespace
 
+SrvRep *CltCfg::ServerRep(HostCfg &host, const int32_t viserv) {
+    if (!host.theServerRep) {
+        TheSrvReps.push_back(std::make_unique<SrvRep>(host.theAddr, viserv));
+        host.theServerRep = TheSrvReps.back().get();
+    }
+    return host.theServerRep;
+}
+
 CltCfg::CltCfg() = default;
 
 CltCfg::~CltCfg() = default;
@@ -124,11 +132,7 @@ void CltCfg::configureOrigins() {
             int hostIdx = -1;
             if (!TheHostMap->find(a.addr(), hostIdx))
                 badOrigin(*theRobot, a.addr(), name);
-            HostCfg *const host = TheHostMap->at(hostIdx);
-            if (!host->theServerRep) {
-                TheSrvReps.push_back(std::make_unique<SrvRep>(a.addr(), viserv));
-                host->theServerRep = TheSrvReps.back().get();
-            }
+            ServerRep(*TheHostMap->at(hostIdx), viserv);
         }
     }
 }

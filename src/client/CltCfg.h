@@ -17,12 +17,18 @@ class ObjWorld;
 class OidGenStat;
 class PopModel;
 class PubWorld;
+class HostCfg;
 class RndDistr;
 class RndGen;
 class RobotSym;
+class SrvRep;
 
 class CltCfg {
 public:
+    // The robots' representative of a host-map entry, made for the viserv the first time: a
+    // proxy's robot fetches from servers other than its origins too.
+    static SrvRep *ServerRep(HostCfg &host, int32_t viserv);
+
     CltCfg();
     CltCfg(const CltCfg &) = delete;
     CltCfg &operator=(const CltCfg &) = delete;

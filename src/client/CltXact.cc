@@ -2,6 +2,7 @@
 
 #include "base/OLog.h"
 #include "client/Client.h"
+#include "client/CltCfg.h"
 #include "client/CltOpts.h"
 #include "runtime/AddrMap.h"
 #include "runtime/Comment.h"
@@ -10,6 +11,7 @@
 #include "runtime/ContentMgr.h"
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/ErrorMgr.h"
+#include "runtime/HostCfg.h"
 #include "runtime/HostMap.h"
 #include "runtime/LogCat.h"
 #include "runtime/PrivCache.h"
@@ -46,6 +48,17 @@ bool DumpOn(const int32_t flags, const int32_t part) {
     return (flags & part) != 0;
 }
 
+// limits on the work of one launch; a reached one is told once per process
+bool TheLongChainWarned = false;
+bool TheDeepEmbedWarned = false;
+
+void WarnOnce(bool &warned, const char *what, const int32_t limit, const char *rest) {
+    if (warned)
+        return;
+    warned = true;
+    Comment(0) << "warning: " << what << limit << rest << endc;
+}
+
 } // namespace
 
 CltXact::CltXact() {
@@ -65,8 +78,9 @@ void CltXact::exec(Client *anOwner, Connection *aConn) {
     isProxied = theOwner->proxyFor(*this) != nullptr;
     thePrivCache = theOwner->privCache();
     start(aConn);
-    theSrvRep = TheHostMap->srvRep(theOid.target());
-    Assert(theSrvRep);
+    HostCfg *const host = TheHostMap->at(theOid.target());
+    Assert(host);
+    theSrvRep = CltCfg::ServerRep(*host, theOid.viserv());
     if (!composeReq()) {
         // never send a cut request: the server would judge a request we did not mean
         finish(errHugeHdr);
@@ -354,8 +368,13 @@ void CltXact::checkTag(const char *const beg, const char *const end) {
             oid.hot(theOid.hot());
             oid.ims(theOid.ims());
             oid.reload(theOid.reload());
-            theOwner->selectServer(oid);
-            theOwner->noteEmbedObj(oid);
+            if (theLineage.level < TheEmbedLevelLimit) {
+                theOwner->selectServer(oid);
+                theOwner->noteEmbedObj(*this, oid);
+            } else {
+                WarnOnce(TheDeepEmbedWarned, "objects embedded deeper than ", TheEmbedLevelLimit,
+                         " levels; not fetching them");
+            }
         } else if (!TheCltOpts.ignBadContTags.value() &&
                    TheErrorMgr.reportError(SrcLoc(), err, theLogCat) &&
                    DumpOn(TheOpts.dump.err(), DumpFlagsOpt::dpBody)) {
@@ -396,6 +415,11 @@ Error CltXact::bindViserv(const HttpUri &uri, ObjId &oid) const {
 }
 
 void CltXact::followRedirect() {
+    if (theLineage.redirects >= TheRedirectLimit) {
+        WarnOnce(TheLongChainWarned, "redirect chain longer than ", TheRedirectLimit,
+                 " redirects; not following it further");
+        return;
+    }
     const HttpUri &loc = theRep.theLocation;
     ObjId oid = loc.theOid;
     oid.rediredReq(true);
@@ -409,7 +433,7 @@ void CltXact::followRedirect() {
     }
     theOwner->selectServer(oid);
     oid.rpt(true);
-    theOwner->noteRedirect(oid);
+    theOwner->noteRedirect(*this, oid);
 }
 
 void CltXact::finish(const Error &err) {
@@ -439,6 +463,7 @@ void CltXact::reset() {
     theReqSize = -1;
     theIcpState = -1;
     isRetriable = false;
+    theLineage = Lineage();
     theLogCat = lgcCltSide;
 }
 

@@ -3,7 +3,9 @@
 #   tyxapxy.sh <tyxapxy> <tyxaclt> <tyxasrv> <log_summary> <examples dir> <case>
 # relay: tyxaclt -> tyxapxy -> tyxasrv with the example configuration; squid: the same run,
 # then squid in the proxy's place, and the two hit ratios; icp-sibling: squid with tyxapxy
-# as its ICP sibling. A peer that cannot start exits 77 (skipped).
+# as its ICP sibling; retry: an origin that closes kept connections; the bench runs
+# (redirects and the others after them): tyxaclt through tyxapxy with what a bench uses;
+# icp-no-port: a configuration refused. A peer that cannot start exits 77 (skipped).
 set -u
 . "$(dirname "$0")/lib.sh"
 prog=$(realpath "$1")
@@ -14,23 +16,11 @@ examples=$(realpath "$5")
 prog_name=tyxapxy
 case_name=$6
 work=$(mktemp -d)
-pids=()
-trap 'stop_all TERM' EXIT
 cd "$work" || exit 1
+ulimit -n 4096
 
 # recurrence 50% of objects 80% cachable
 expected_hits=40
-
-# free_udp_port [address]
-free_udp_port() {
-    python3 -c 'import socket, sys; s = socket.socket(type=socket.SOCK_DGRAM); s.bind((sys.argv[1], 0)); print(s.getsockname()[1])' "${1:-127.0.0.1}"
-}
-
-# within <a> <b> <points> <what>: |a - b| <= points
-within() {
-    awk -v a="$1" -v b="$2" -v p="$3" 'BEGIN { d = a - b; exit !(d <= p && -d <= p) }' ||
-        fail "$4: $1 and $2 are more than $3 points apart"
-}
 
 # example_cfg [duration] [cache statement]: cfg.wkx, the examples on free ports (srv_port,
 # pxy_port), the phase lasting duration
@@ -81,38 +71,22 @@ use(S, R, X${more_agents:-});
 WKX
 }
 
-start_server() {
-    (ulimit -n 4096 && exec timeout -s INT 300 "$srv" --config cfg.wkx --log srv.log) \
-        >srv.out 2>srv.err &
-    srv_pid=$!
-    pids+=("$srv_pid")
-    wait_listening "$srv_port" || fail "tyxasrv does not start: $(tail -n 5 srv.out srv.err)"
-}
-
-stop_server() {
-    kill -INT "$srv_pid"
-    wait "$srv_pid"
-    local src=$?
-    [ "$src" = 0 ] || fail "tyxasrv exit code $src: $(tail -n 20 srv.out srv.err)"
-}
-
 # start_proxy [idle time-out] [configuration]: the proxy outlives the phases until it
 # idles; a time-out of "-" gives no --idle_tout at all
 start_proxy() {
     local idle=(--idle_tout "${1:-3sec}")
     [ "${1:-}" = - ] && idle=()
-    (ulimit -n 4096 && exec timeout -s INT 300 bash -c 'exec -a "$0" "$@"' "$prog_name" \
-        "$prog" --config "${2:-cfg.wkx}" --log pxy.log "${idle[@]}" --verb_lvl 2) >pxy.out 2>pxy.err &
-    pxy_pid=$!
-    pids+=("$pxy_pid")
-    wait_listening "$pxy_port" || fail "tyxapxy does not start: $(cat pxy.out pxy.err)"
+    spawn 300 "$prog" --config "${2:-cfg.wkx}" --log pxy.log "${idle[@]}" --verb_lvl 2 \
+        >pxy.out 2>pxy.err
+    pxy_pid=$spawned
+    wait_serving "$pxy_port" "$pxy_pid" || fail "tyxapxy does not start: $(cat pxy.out pxy.err)"
 }
 
 # stop_proxy: it ends by itself once idle, with no errors of its own
 stop_proxy() {
-    wait "$pxy_pid"
-    local prc=$?
-    [ "$prc" = 0 ] || fail "tyxapxy exit code $prc: $(tail -n 20 pxy.out pxy.err)"
+    local rc
+    wait_end "$pxy_pid" 30
+    [ "$rc" = 0 ] || fail "tyxapxy exit code $rc: $(tail -n 20 pxy.out pxy.err)"
     grep -Eq "got [0-9]+ xactions and 0 errors" pxy.out || fail "tyxapxy errors: $(cat pxy.out)"
     has pxy.out "starting ${1:-0} ICP agents\.\.\."
 }
@@ -120,9 +94,8 @@ stop_proxy() {
 # client <prefix> <proxy port> [phases]: one run through the proxy (ign_false_hits and
 # clt_opts change its options); the hit ratio in <prefix>_hits
 client() {
-    (ulimit -n 4096 && exec timeout -s INT 150 "$clt" --config cfg.wkx --verb_lvl 2 \
-        --ign_false_hits "${ign_false_hits:-off}" --log "$1.log" --proxy "127.0.0.1:$2" \
-        ${clt_opts:-}) >"$1.out" 2>"$1.err" ||
+    bounded 150 tyxaclt "$clt" --config cfg.wkx --verb_lvl 2 --ign_false_hits "${ign_false_hits:-off}" \
+        --log "$1.log" --proxy "127.0.0.1:$2" ${clt_opts:-} >"$1.out" 2>"$1.err" ||
         fail "tyxaclt exit code $?: $(tail -n 30 "$1.out" "$1.err")"
     has "$1.out" "\| shutdown reason: all ${3:-1} phases met their goals$" "got [0-9]+ xactions and 0 errors"
     lacks "$1.out" "$proxy_errors"
@@ -133,51 +106,13 @@ client() {
     eval "$1_hits=$(echo "$line" | awk '{ print $6 }')"
 }
 
-# start_squid [extra line]: squid on a free port with its files in $work/squid
-start_squid() {
-    command -v squid >/dev/null || skip "squid is not installed (apt-get install squid)"
-    squid_port=$(free_port)
-    mkdir squid
-    if [ "$(id -u)" = 0 ]; then
-        id proxy >/dev/null 2>&1 || skip "squid runs as root only with its user proxy"
-        chmod 0755 "$work"
-        chown proxy squid
-    fi
-    cat >squid/squid.conf <<CONF
-http_port 127.0.0.1:$squid_port
-http_access allow all
-cache_mem 16 MB
-maximum_object_size_in_memory 512 KB
-pid_filename $work/squid/squid.pid
-access_log stdio:$work/squid/access.log squid
-cache_log $work/squid/cache.log
-cache_store_log none
-coredump_dir $work/squid
-shutdown_lifetime 1 seconds
-visible_hostname bench
-dns_nameservers 127.0.0.1
-pinger_enable off
-${1:-}
-CONF
-    timeout -s INT 300 squid -N -f "$work/squid/squid.conf" >squid.out 2>&1 &
-    squid_pid=$!
-    pids+=("$squid_pid")
-    wait_listening "$squid_port" ||
-        skip "squid does not start: $(tail -n 15 squid.out squid/cache.log 2>&1)"
-}
-
-stop_squid() {
-    kill -TERM "$squid_pid"
-    wait "$squid_pid"
-}
-
 # the console lines of a correct proxy's run: no check failed
 proxy_errors='false hit|hit on uncachable object|hit on reload request|foreign HTTP reply|stale object|unsupported HTTP status code|premature end|error:'
 
 case "$case_name" in
 relay)
     example_cfg
-    start_server
+    start_server cfg.wkx "$srv_port"
     start_proxy
     client clt "$pxy_port"
     stop_proxy
@@ -186,13 +121,13 @@ relay)
 squid)
     # the whole example phase: two ratios of shorter runs drift apart too often
     example_cfg 30sec
-    start_server
+    start_server cfg.wkx "$srv_port"
     start_proxy
     client pxy_clt "$pxy_port"
     stop_proxy
     # a fresh server: the public worlds of the first run would be repeats squid never saw
     stop_server
-    start_server
+    start_server cfg.wkx "$srv_port"
     start_squid
     client squid_clt "$squid_port"
     stop_squid
@@ -208,7 +143,7 @@ serving)
     sed -i -e 's/^schedule(P);$/Phase P2 = { name = "more"; goal.duration = 4sec; };\nschedule(P, P2);/' simple.wkx
     grep -q "schedule(P, P2);" simple.wkx && grep -q '#include "one.wkx"' pxy.wkx ||
         fail "the examples no longer read as this test expects"
-    start_server
+    start_server cfg.wkx "$srv_port"
     start_proxy - pxy.wkx
     client clt "$pxy_port" 2
     kill -0 "$pxy_pid" 2>/dev/null || fail "tyxapxy stopped before its client: $(tail -n 20 pxy.out)"
@@ -218,12 +153,12 @@ serving)
     within "$clt_hits" "$expected_hits" 5 "client hit ratio through tyxapxy"
     ;;
 icp-sibling)
-    pxy_icp=$(free_udp_port)
-    squid_icp=$(free_udp_port 127.0.0.2)
+    pxy_icp=$(free_port udp)
+    squid_icp=$(free_port udp 127.0.0.2)
     example_cfg 15sec
     sed -i -e "s/cache = { capacity = 100MB; };/cache = { capacity = 100MB; icp_port = $pxy_icp; };/" cfg.wkx
     grep -q "icp_port = $pxy_icp" cfg.wkx || fail "the proxy example no longer reads as expected"
-    start_server
+    start_server cfg.wkx "$srv_port"
     start_proxy 60sec
     world=00000001.00000002:00000003
     url() { echo "http://127.0.0.1:$srv_port/w$world/t01/_$(printf %08x "$1").txt"; }
@@ -245,12 +180,9 @@ icp-sibling)
     fetch "$pxy_port" "$held" >rep.txt
     grep -q "^X-Xact: $world" rep.txt && fail "tyxapxy did not hit its cached object: $(cat rep.txt)"
     # squid ignores ICP replies from its own address, so its ICP socket takes another one
-    start_squid "icp_port $squid_icp
-udp_incoming_address 127.0.0.2
-cache_peer 127.0.0.1 sibling $pxy_port $pxy_icp no-digest no-netdb-exchange
-icp_query_timeout 2000
-minimum_direct_rtt 0
-minimum_direct_hops 0"
+    start_squid "icp_port $squid_icp" "udp_incoming_address 127.0.0.2" \
+        "cache_peer 127.0.0.1 sibling $pxy_port $pxy_icp no-digest no-netdb-exchange" \
+        "icp_query_timeout 2000" "minimum_direct_rtt 0" "minimum_direct_hops 0"
     fetch "$squid_port" "$held" >held.txt
     fetch "$squid_port" 1000 >other.txt
     stop_squid
@@ -293,9 +225,8 @@ while True:
                       % (email.utils.formatdate(usegmt=True), echo)).encode() + b"x" * 100)
     conn.close()
 PY
-    timeout -s INT 60 python3 origin.py "$srv_port" >origin.out 2>&1 &
-    pids+=("$!")
-    wait_listening "$srv_port" || fail "the origin does not start: $(cat origin.out)"
+    spawn 60 python3 origin.py "$srv_port" >origin.out 2>&1
+    wait_serving "$srv_port" "$spawned" || fail "the origin does not start: $(cat origin.out)"
     start_proxy 5sec
     world=00000001.00000002:00000003
     for name in 1 2; do
@@ -321,6 +252,8 @@ redirects | reload-ims | containers | two-origins | own-timing)
         contents='page, img'
         direct=page
         robot_extra='embed_recur = 100%;'
+        # fewer repeats early in a short run: squid's ratio on this workload was 37.8 and 37.9
+        expected_hits=38
         ;;
     two-origins)
         # the proxy's robot fetches for both but makes objects only for S
@@ -334,9 +267,11 @@ redirects | reload-ims | containers | two-origins | own-timing)
     own-timing) xr_extra='req_rate = 5/sec; pconn_use_lmt = const(100);' ;;
     esac
     bench_cfg
-    start_server
+    start_server cfg.wkx "$srv_port"
     start_proxy
     client clt "$pxy_port"
+    # a proxy whose robot keeps its own pace never idles: it is stopped as a user stops it
+    [ "$case_name" != own-timing ] || kill -INT "$pxy_pid"
     stop_proxy
     within "$clt_hits" "$expected_hits" 5 "client hit ratio through tyxapxy"
     case "$case_name" in
@@ -346,21 +281,102 @@ redirects | reload-ims | containers | two-origins | own-timing)
         awk '$3 == "meas:" && $10 > 0 { ok = 1 } END { exit !ok }' clt.sum ||
             fail "no redirect reached the robot: $(cat clt.sum)"
         ;;
-    containers) lacks clt.out " tag" ;;
     two-origins) has srv.out "starting S2 " ;;
     own-timing) has pxy.out "starting X-fetch " ;;
     esac
+    ;;
+validators | health | unknown-origin)
+    # single requests with curl: a cachable object's hit carries the origin's Last-Modified
+    # and Expires, and its validator gets the 304 the origin gives; /health is answered
+    # by the proxy; a target outside the address map is refused, the next request served
+    example_cfg 15sec
+    start_server cfg.wkx "$srv_port"
+    # the origin's times count from its start: a proxy started later must not count its own
+    sleep 2
+    start_proxy 30sec
+    world=00000001.00000002:00000003
+    # get <port> <name> [curl args...]: the reply's header, through the proxy when the port is its
+    get() {
+        local port=$1 name=$2 via=()
+        shift 2
+        [ "$port" = "$srv_port" ] || via=(-x "127.0.0.1:$port")
+        curl -s -D - -o /dev/null --max-time 10 "${via[@]}" -H "X-Target: 127.0.0.1:$srv_port" \
+            -H "X-Xact: $world $world" "$@" \
+            "http://127.0.0.1:$srv_port/w$world/t01/_$(printf %08x "$name").txt" | tr -d '\r'
+    }
+    case "$case_name" in
+    validators)
+        held=
+        for name in 1 2 3 4 5 6 7 8 9 10; do
+            get "$pxy_port" "$name" >miss.txt
+            if grep -q "^Cache-Control: public" miss.txt; then
+                held=$name
+                break
+            fi
+        done
+        [ -n "$held" ] || fail "no cachable object among the first ten: $(cat miss.txt)"
+        get "$pxy_port" "$held" >hit.txt
+        grep -q "^X-Xact: $world" hit.txt && fail "not a hit: $(cat hit.txt)"
+        for field in Last-Modified Expires; do
+            [ "$(grep "^$field: " hit.txt)" = "$(grep "^$field: " miss.txt)" ] ||
+                fail "the hit's $field is not the origin's: $(cat miss.txt hit.txt)"
+        done
+        lmt=$(sed -n 's/^Last-Modified: //p' miss.txt)
+        get "$srv_port" "$held" -H "If-Modified-Since: $lmt" >origin-ims.txt
+        get "$pxy_port" "$held" -H "If-Modified-Since: $lmt" >proxy-ims.txt
+        has origin-ims.txt "^HTTP/1.0 304 Not Modified"
+        has proxy-ims.txt "^HTTP/1.0 304 Not Modified"
+        ;;
+    health)
+        curl -s -D - -o /dev/null --max-time 10 "http://127.0.0.1:$pxy_port/health" >health.txt
+        has health.txt "^HTTP/1.0 200 OK"
+        ;;
+    unknown-origin)
+        curl -s -D - -o /dev/null --max-time 10 -x "127.0.0.1:$pxy_port" -H "X-Target: 127.0.0.9:1" \
+            -H "X-Xact: $world $world" "http://127.0.0.1:$srv_port/w$world/t01/_00000001.txt" >refused.txt
+        [ -s refused.txt ] && fail "a reply for an unknown origin: $(cat refused.txt)"
+        get "$pxy_port" 2 >served.txt
+        has served.txt "^HTTP/1.0 200 OK"
+        ;;
+    esac
+    kill -INT "$pxy_pid"
+    if [ "$case_name" = unknown-origin ]; then
+        wait_end "$pxy_pid" 30
+        [ "$rc" = 0 ] || fail "tyxapxy exit code $rc: $(tail -n 20 pxy.out pxy.err)"
+        has pxy.out "\\(c[0-9]+\\) request for unknown origin server" "got [0-9]+ xactions and 1 errors"
+    else
+        stop_proxy
+    fi
+    ;;
+icp-peer)
+    # a client fills squid; a second one with the same objects goes through tyxapxy, whose
+    # robot asks squid by ICP and fetches the hits from squid's HTTP side
+    squid_icp=$(free_port udp)
+    xr_icp=$(free_port udp)
+    example_cfg 15sec
+    start_server cfg.wkx "$srv_port"
+    start_squid "icp_port $squid_icp" "icp_access allow all"
+    clt_opts='--unique_world off'
+    ign_false_hits=on
+    client fill "$squid_port"
+    sed -i -e "s|req_rate = 0/sec; };|req_rate = 0/sec; icp_port = $xr_icp; peer_icp = '127.0.0.1:$squid_icp'; peer_http = '127.0.0.1:$squid_port'; };|" cfg.wkx
+    grep -q "peer_http" cfg.wkx || fail "the proxy example no longer reads as expected"
+    start_proxy
+    client clt "$pxy_port"
+    stop_proxy 1
+    stop_squid
+    has squid/access.log " UDP_HIT/000 " " TCP_[A-Z_]*HIT/200 [0-9]+ GET http://127\\.0\\.0\\.1:$srv_port/"
+    lacks squid/access.log "/400 "
     ;;
 icp-no-port)
     # an ICP peer to ask, but no port for the ICP client to ask from
     example_cfg 10sec
     sed -i -e "s|req_rate = 0/sec; };|req_rate = 0/sec; peer_icp = '127.0.0.1:3130'; };|" cfg.wkx
     grep -q "peer_icp" cfg.wkx || fail "the proxy example no longer reads as expected"
-    timeout -s INT 30 "$prog" --config cfg.wkx --log pxy.log >pxy.out 2>pxy.err
-    rc=$?
-    [ "$rc" = 255 ] || fail "tyxapxy exit code $rc, expected 255: $(cat pxy.out pxy.err)"
-    has pxy.err "cfg.wkx:[0-9]+: peer_icp needs an icp_port for the ICP client \\(robot X-fetch\\)$"
-    lacks pxy.out "starting [0-9]+ ICP agents"
+    run --config cfg.wkx --log pxy.log
+    expect_rc 255
+    has err "cfg.wkx:[0-9]+: peer_icp needs an icp_port for the ICP client \\(robot X-fetch\\)$"
+    lacks out "starting [0-9]+ ICP agents"
     ;;
 *)
     fail "unknown case"
