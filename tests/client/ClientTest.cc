@@ -4,10 +4,12 @@
 
 #include "../app/ParseTestUtil.h"
 #include "../base/LogTestUtil.h"
+#include "../runtime/ErrorLog.h"
 #include "app/AddrMapSymCfg.h"
 #include "app/AgentSymCfg.h"
 #include "app/ServerSymContentCfg.h"
 #include "base/OLog.h"
+#include "base/OLogTimeStamp.h"
 #include "base/ObjId.h"
 #include "base/PlainFarm.h"
 #include "client/CltConnMgr.h"
@@ -401,6 +403,56 @@ TEST_F(ClientTest, ARetryThatCannotConnectLeavesTheLoopToTheAlarmClock) {
     EXPECT_EQ(events.dropped.size(), 1u);
     EXPECT_EQ(robot->ccXactLevel(), 0);
     EXPECT_EQ(robot->pendAlarmCount(), 1) << "the alarm clock makes the next launch";
+}
+
+struct LaunchFailureCase {
+    const char *failure;
+    const char *members;
+    int reports; // error lines of the launch; a failed lookup is its DNS transaction's
+};
+
+// Every launch that fails before its transaction starts is one failed transaction in the
+// process-wide count, as in the phase's xact_err count, and its failure one error.
+TEST_F(ClientTest, AFailedLaunchCountsOnce) {
+    const LaunchFailureCase cases[] = {
+        {"no descriptor left", "", 1},
+        {"connect refused at once", "", 1},
+        {"failed lookup", "", 0},
+        {"too many waiting", "open_conn_lmt = 1; wait_xact_lmt = 0;", 1},
+    };
+    for (const LaunchFailureCase &c : cases) {
+        SCOPED_TRACE(c.failure);
+        Events seen;
+        ErrorLog reported;
+        auto robot = make<TestRobot<PassClt>>(std::string("origins = [ 'ORIGIN' ]; ") + c.members);
+        CltXact *running = nullptr;
+        const std::string failure = c.failure;
+        if (failure == "too many waiting") {
+            running = robot->genOid();
+            ASSERT_TRUE(robot->launch(running));
+        }
+        // a multicast address: the loopback-bound socket's connect fails without a packet
+        if (failure == "connect refused at once")
+            robot->proxy(NetAddr("224.0.0.1", 80));
+        const int32_t errCount = TheOLogTimeStamp.theErrCount;
+        const int32_t limit = Socket::TheLimit;
+        if (failure == "no descriptor left")
+            Socket::TheLimit = 0;
+
+        CltXact *x = robot->genOid();
+        if (failure == "failed lookup") {
+            robot->noteDnsDone(NetAddr(), x);
+        } else {
+            EXPECT_FALSE(robot->launch(x));
+        }
+        Socket::TheLimit = limit;
+
+        EXPECT_EQ(seen.dropped, std::vector<CltXact *>{x});
+        EXPECT_EQ(TheOLogTimeStamp.theErrCount, errCount + 1);
+        EXPECT_EQ(reported.errors.size(), static_cast<size_t>(c.reports));
+        if (running)
+            robot->noteXactDone(running);
+    }
 }
 
 TEST_F(ClientTest, RedirectsAndEmbeddedObjectsTakeTheNextLaunches) {
