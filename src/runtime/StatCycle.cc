@@ -39,6 +39,10 @@ void StatCycle::checkpoint() {
             notifyOwner(cat);
         theRecs[cat].restart();
     }
+    // written out now, so that a program that is killed loses at most the running interval
+    TheOLog.flush(TheOLog.size());
+    if (TheSmplOLog && TheSmplOLog != &TheOLog)
+        TheSmplOLog->flush(TheSmplOLog->size());
 }
 
 const StatIntvlRec &StatCycle::rec(const int cat) const {
@@ -59,4 +63,6 @@ void StatCycle::printLine(const StatIntvlRec &r) const {
     r.linePrint(os) << ' ' << std::setw(4) << Socket::TheOpenCount << endc;
 }
 
-void StatCycle::notifyOwner(const int cat) const { theOwner->send(theRecs[cat], cat); }
+void StatCycle::notifyOwner(const int cat) const {
+    theOwner->send(theRecs[cat], cat);
+}

@@ -120,6 +120,26 @@ CONF
 proxy_errors='false hit|hit on uncachable object|hit on reload request|foreign HTTP reply|stale object|unsupported HTTP status code'
 
 case "$case_name" in
+killed)
+    # every interval's end reaches the disk: a killed client leaves its interval records
+    example_cfg 60sec
+    start_server
+    (ulimit -n 4096 && exec timeout -s KILL 100 "$prog" --config cfg.wkx --log clt.log \
+        --stats_cycle 1sec --verb_lvl 2) >out 2>err &
+    clt_pid=$!
+    pids+=("$clt_pid")
+    for _ in $(seq 150); do
+        [ "$(grep -c '| i-' out)" -ge 3 ] && break
+        sleep 0.1
+    done
+    [ "$(grep -c '| i-' out)" -ge 3 ] || fail "no interval lines: $(cat out err)"
+    kill -KILL "$clt_pid"
+    wait "$clt_pid" 2>/dev/null
+    stop_server
+    "$log_entries" clt.log >entries
+    intervals=$(grep -c '^256$' entries)
+    [ "$intervals" -ge 3 ] || fail "$intervals interval records in the killed client's log"
+    ;;
 loopback)
     example_cfg 10sec
     start_server
