@@ -455,6 +455,29 @@ TEST_F(ClientTest, AFailedLaunchCountsOnce) {
     }
 }
 
+// A launch window puts the first launch at a random point of it; without one the robot
+// launches at once.
+TEST_F(ClientTest, TheLaunchWindowDelaysTheFirstLaunch) {
+    const struct {
+        const char *members;
+        size_t began;
+        int alarms;
+    } cases[] = {
+        {"", 1, 0},
+        {"launch_win = 10sec;", 0, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.members);
+        Events seen;
+        auto robot = make<SyncClt>(std::string("origins = [ 'ORIGIN' ]; ") + c.members);
+        robot->start();
+        EXPECT_EQ(seen.began.size(), c.began);
+        EXPECT_EQ(robot->pendAlarmCount(), c.alarms);
+        if (!seen.began.empty())
+            Retire(*robot, seen.began[0]);
+    }
+}
+
 TEST_F(ClientTest, RedirectsAndEmbeddedObjectsTakeTheNextLaunches) {
     auto robot = make<SyncClt>("origins = [ 'ORIGIN' ]; embed_recur = 100%;");
     robot->start();
