@@ -416,7 +416,7 @@ struct LaunchFailureCase {
 TEST_F(ClientTest, AFailedLaunchCountsOnce) {
     const LaunchFailureCase cases[] = {
         {"no descriptor left", "", 1},
-        {"connect refused at once", "", 1},
+        {"connect fails at once", "", 1},
         {"failed lookup", "", 0},
         {"too many waiting", "open_conn_lmt = 1; wait_xact_lmt = 0;", 1},
     };
@@ -432,7 +432,7 @@ TEST_F(ClientTest, AFailedLaunchCountsOnce) {
             ASSERT_TRUE(robot->launch(running));
         }
         // a multicast address: the loopback-bound socket's connect fails without a packet
-        if (failure == "connect refused at once")
+        if (failure == "connect fails at once")
             robot->proxy(NetAddr("224.0.0.1", 80));
         const int32_t errCount = TheOLogTimeStamp.theErrCount;
         const int32_t limit = Socket::TheLimit;

@@ -138,10 +138,13 @@ feeder-no-relay)
 feeder-unknown-host)
     # a relay name that resolves to nothing is named as such; the lookup stays in a network
     # namespace of its own, so no query leaves the host
-    unshare -n true 2>/dev/null || skip "cannot make a network namespace (unshare -n)"
+    unshare -rn true 2>/dev/null || {
+        echo "SKIP [$case_name]: cannot make a network namespace (unshare -rn)" >&2
+        exit 77
+    }
     prog=$feeder
     prog_name=tyxarrd
-    (exec unshare -n bash -c 'exec -a "$0" "$@"' "$prog_name" "$prog" nonexistent.invalid 18256) \
+    (exec unshare -rn bash -c 'exec -a "$0" "$@"' "$prog_name" "$prog" nonexistent.invalid 18256) \
         >"$work/out" 2>"$work/err"
     rc=$?
     [ "$rc" = 254 ] || fail "exit code $rc, expected 254"

@@ -276,12 +276,18 @@ log-fifo)
 log-full-disk)
     # a disk without room: the write error once, then a failed run that names the log
     if [ -z "${TYXA_APP_MOUNTNS:-}" ]; then
-        unshare -m true 2>/dev/null || skip "cannot make a mount namespace (unshare -m)"
+        unshare -rm true 2>/dev/null || {
+            echo "SKIP [$case_name]: cannot make a mount namespace (unshare -rm)" >&2
+            exit 77
+        }
         cd / && rm -rf "$work"
-        TYXA_APP_MOUNTNS=1 exec unshare -m bash "$script" "$prog" "$log_entries" "$case_name"
+        TYXA_APP_MOUNTNS=1 exec unshare -rm bash "$script" "$prog" "$log_entries" "$case_name"
     fi
     mkdir small
-    mount -t tmpfs -o size=64k tmpfs small 2>/dev/null || skip "cannot mount a tmpfs"
+    mount -t tmpfs -o size=64k tmpfs small 2>/dev/null || {
+        echo "SKIP [$case_name]: cannot mount a tmpfs" >&2
+        exit 77
+    }
     trap 'umount "$work/small"; rm -rf "$work"' EXIT
     head -c 1M /dev/zero >small/fill 2>/dev/null
     cfg "$two_phases"

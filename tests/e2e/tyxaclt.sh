@@ -201,8 +201,9 @@ killed)
     wait "$clt_pid" 2>/dev/null
     stop_server
     "$log_entries" clt.log >entries
+    # the third line may come just before its interval's flush
     intervals=$(grep -c '^256$' entries)
-    [ "$intervals" -ge 3 ] || fail "$intervals interval records in the killed client's log"
+    [ "$intervals" -ge 2 ] || fail "$intervals interval records in the killed client's log"
     ;;
 loopback)
     example_cfg 10sec
