@@ -30,20 +30,6 @@ TEST(ServerTest, AddressInUse) {
                 "Address already in use");
 }
 
-TEST(ServerTest, ListensAndCountsItsTransactions) {
-    const int port = FreePort();
-    SrvEnv env(OneServer("127.0.0.1:" + std::to_string(port)));
-    Server &server = env.server(0);
-    EXPECT_EQ(server.sock().lport(), port);
-    EXPECT_GE(server.hostIdx(), 0);
-    TestClient client(port);
-    client.send("GET /health HTTP/1.0\r\n\r\n");
-    ASSERT_TRUE(client.waitClosed());
-    EXPECT_EQ(client.got().rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
-    EXPECT_EQ(server.xactCount(), 1);
-    EXPECT_EQ(server.connMgr().connLevel(), 0);
-}
-
 // The think time passes before the transaction starts, so the reply comes no sooner.
 TEST(ServerTest, ThinksBeforeEachTransaction) {
     const int port = FreePort();
@@ -58,6 +44,20 @@ TEST(ServerTest, ThinksBeforeEachTransaction) {
     EXPECT_GE(Time::Now() - sent, Time::Msec(300));
     EXPECT_EQ(client.got().rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
     EXPECT_EQ(env.server(0).xactCount(), 1);
+}
+
+TEST(ServerTest, ListensAndCountsItsTransactions) {
+    const int port = FreePort();
+    SrvEnv env(OneServer("127.0.0.1:" + std::to_string(port)));
+    Server &server = env.server(0);
+    EXPECT_EQ(server.sock().lport(), port);
+    EXPECT_GE(server.hostIdx(), 0);
+    TestClient client(port);
+    client.send("GET /health HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(client.waitClosed());
+    EXPECT_EQ(client.got().rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
+    EXPECT_EQ(server.xactCount(), 1);
+    EXPECT_EQ(server.connMgr().connLevel(), 0);
 }
 
 } // namespace
