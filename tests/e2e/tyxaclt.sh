@@ -188,17 +188,21 @@ killed)
     # every interval's end reaches the disk: a killed client leaves its interval records
     example_cfg 60sec
     start_server
-    (ulimit -n 4096 && exec timeout -s KILL 100 "$prog" --config cfg.wkx --log clt.log \
+    (ulimit -n 4096 && exec timeout -s INT 100 "$prog" --config cfg.wkx --log clt.log \
         --stats_cycle 1sec --verb_lvl 2) >out 2>err &
-    clt_pid=$!
-    pids+=("$clt_pid")
+    timeout_pid=$!
+    pids+=("$timeout_pid")
     for _ in $(seq 150); do
         [ "$(grep -c '| i-' out)" -ge 3 ] && break
         sleep 0.1
     done
     [ "$(grep -c '| i-' out)" -ge 3 ] || fail "no interval lines: $(cat out err)"
+    # the client itself, not the timeout that runs it
+    clt_pid=$(pgrep -P "$timeout_pid")
+    [ -n "$clt_pid" ] || fail "no client under timeout $timeout_pid"
     kill -KILL "$clt_pid"
-    wait "$clt_pid" 2>/dev/null
+    wait "$timeout_pid" 2>/dev/null
+    kill -0 "$clt_pid" 2>/dev/null && fail "the client $clt_pid outlived SIGKILL"
     stop_server
     "$log_entries" clt.log >entries
     # the third line may come just before its interval's flush
