@@ -37,6 +37,8 @@
 #include "xstd/SelectScanner.h"
 #include "xstd/Socket.h"
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstdlib>
