@@ -74,9 +74,26 @@ lacks() {
     done
 }
 
-# free_port: a loopback TCP port nothing is bound to at the moment
+# free_port: a loopback TCP port nothing is bound to at the moment, below the kernel's
+# ephemeral range, so that no connection of another program takes it before the test binds it
 free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+    python3 - <<'PY'
+import random, socket
+low = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+for _ in range(100):
+    port = random.randrange(max(1024, low - 12000), low)
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+    except OSError:
+        continue
+    print(port)
+    break
+else:
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    print(s.getsockname()[1])
+PY
 }
 
 # wait_listening <port>: polls until something accepts on the port; false after 15 s
