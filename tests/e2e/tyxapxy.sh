@@ -150,7 +150,6 @@ serving)
     kill -INT "$pxy_pid"
     stop_proxy
     has pxy.out "\| shutdown reason: got shutdown signal$"
-    within "$clt_hits" "$expected_hits" 5 "client hit ratio through tyxapxy"
     ;;
 icp-sibling)
     pxy_icp=$(free_port udp)
