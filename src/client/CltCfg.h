@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <memory>
 
+class HostCfg;
 class ObjId;
 class ObjWorld;
 class OidGenStat;
 class PopModel;
 class PubWorld;
-class HostCfg;
 class RndDistr;
 class RndGen;
 class RobotSym;

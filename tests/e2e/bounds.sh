@@ -3,7 +3,7 @@
 #   bounds.sh <dgrelayd> <tyxarrd> <tyxasrv> <tyxaclt> <tyxapxy> <examples dir> <case>
 # relay-high-descriptor: more listeners than the relay's scanner can watch; feeder-senders:
 # a flood of distinct senders at the feeder; redirect-chain and proxy-redirect-chain: an
-# origin whose every reply is a redirect, to the robot and to the proxy. Everything runs on
+# origin whose every reply is a redirect, to the robot and to the proxy (which relays it). Everything runs on
 # loopback; a case whose peer or limit is missing exits 77 (skipped).
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -168,7 +168,8 @@ redirect-chain)
     [ -n "$n" ] && [ "$n" -gt 100 ] && [ "$n" -lt 1000 ] || fail "tyxaclt made ${n:-no} transactions"
     ;;
 proxy-redirect-chain)
-    # one request through the proxy starts one bounded chain; then the proxy idles and ends
+    # one request through the proxy gets the origin's redirect, which the robot behind it
+    # follows: the proxy's robot starts no chain of its own; then the proxy idles and ends
     srv_port=$(free_port)
     pxy_port=$(free_port)
     redirect_cfg "$srv_port" "$pxy_port"
@@ -182,17 +183,18 @@ proxy-redirect-chain)
     spawn 60 "$pxy" --config proxy.wkx --idle_tout 3sec --verb_lvl 2 >pxy.out 2>pxy.err
     pxy_pid=$spawned
     wait_serving "$pxy_port" "$pxy_pid" || fail "tyxapxy does not start: $(cat pxy.out pxy.err)"
-    curl -s -o /dev/null --max-time 5 -x "127.0.0.1:$pxy_port" -H "X-Target: 127.0.0.1:$srv_port" \
-        "http://127.0.0.1:$srv_port/w00000001.00000002:00000003/t01/_00000001.txt" ||
+    curl -s -D - -o /dev/null --max-time 5 -x "127.0.0.1:$pxy_port" -H "X-Target: 127.0.0.1:$srv_port" \
+        "http://127.0.0.1:$srv_port/w00000001.00000002:00000003/t01/_00000001.txt" >rep.txt ||
         fail "curl got no reply through tyxapxy"
+    has rep.txt "^HTTP/1.0 302 Found" "^Location: http://127\\.0\\.0\\.1:$srv_port/"
     wait_for 20 eval "! kill -0 $pxy_pid" || fail "tyxapxy never goes idle: $(tail -n 3 pxy.out)"
     wait_end "$pxy_pid"
     [ "$rc" = 0 ] || fail "tyxapxy exit code $rc: $(tail -n 5 pxy.out pxy.err)"
-    has pxy.out "\| shutdown reason: inactivity timeout$" \
-        "warning: redirect chain longer than 8 redirects; not following it further$"
-    # the relayed request, then the fetch and its redirects
+    has pxy.out "\| shutdown reason: inactivity timeout$"
+    lacks pxy.out "redirect chain"
+    # the relayed request and its fetch
     n=$(xactions pxy.out)
-    [ -n "$n" ] && [ "$n" -le 10 ] || fail "tyxapxy made ${n:-no} transactions"
+    [ -n "$n" ] && [ "$n" -le 2 ] || fail "tyxapxy made ${n:-no} transactions"
     ;;
 *)
     fail "unknown case"
