@@ -158,26 +158,29 @@ within() {
         fail "$4: $1 and $2 are more than $3 points apart"
 }
 
-# free_port [tcp|udp|both] [address]: a port of the address (127.0.0.1 by default) that
-# nothing is bound to at the moment, for TCP (the default), UDP or both; taken below the
-# ephemeral range, where no connection of a test running beside this one takes it meanwhile
+# sockets <port> <state or any> <tables...>: a socket of /proc/net/<table> (and its IPv6
+# twin) has that local port, in that state
+sockets() {
+    local port state=$2 table
+    port=$(printf ':%04X' "$1")
+    shift 2
+    for table in "$@"; do
+        cat "/proc/net/$table" "/proc/net/${table}6" 2>/dev/null
+    done | awk -v p="$port" -v s="$state" '$2 ~ p "$" && (s == "any" || $4 == s) { f = 1 } END { exit !f }'
+}
+
+# free_port [tcp|udp|both]: a port that no socket of this machine uses at the moment, for
+# TCP (the default), UDP or both; taken below the ephemeral range, where no connection of
+# a test running beside this one takes it meanwhile
 free_port() {
-    python3 - "${1:-tcp}" "${2:-127.0.0.1}" <<'PY'
-import random, socket, sys
-kinds = {"tcp": [socket.SOCK_STREAM], "udp": [socket.SOCK_DGRAM],
-         "both": [socket.SOCK_STREAM, socket.SOCK_DGRAM]}[sys.argv[1]]
-with open("/proc/sys/net/ipv4/ip_local_port_range") as ports:
-    ephemeral = int(ports.read().split()[0])
-for _ in range(1000):
-    port = random.randrange(10000, ephemeral)
-    try:
-        for kind in kinds:
-            socket.socket(type=kind).bind((sys.argv[2], port))
-    except OSError:
-        continue
-    print(port)
-    break
-PY
+    local tables=(tcp udp) low port
+    [ "${1:-tcp}" = both ] || tables=("${1:-tcp}")
+    read -r low _ </proc/sys/net/ipv4/ip_local_port_range
+    for _ in $(seq 1000); do
+        port=$((10000 + SRANDOM % (low - 10000)))
+        sockets "$port" any "${tables[@]}" || break
+    done
+    echo "$port"
 }
 
 # wait_for <seconds> <command...>: polls every 0.1 s until the command succeeds; false
@@ -195,7 +198,11 @@ wait_for() {
 # listening <port> [tcp|udp]: a socket of this machine listens on (or, for UDP, is bound
 # to) the port; asked without connecting, so the listener sees nothing
 listening() {
-    [ -n "$(ss -Hln --"${2:-tcp}" "sport = :$1")" ]
+    if [ "${2:-tcp}" = tcp ]; then
+        sockets "$1" 0A tcp
+    else
+        sockets "$1" 07 udp
+    fi
 }
 
 # wait_listening <port> [tcp|udp]: polls until something listens on the port; false after 15 s
