@@ -5,7 +5,7 @@
 # Sourcing it traps the script's exit, SIGINT and SIGTERM: every process started with
 # spawn is stopped and the scratch directory removed, however the case ends. Processes
 # run in the script's process group, so a signal to the group (Ctrl-C, or CTest ending
-# the test's process tree) reaches them too.
+# the test's process tree) reaches them too. The helpers also hold under set -e.
 
 pids=()
 
@@ -16,11 +16,11 @@ stop_all() {
     # a second signal must not cut the cleanup short
     trap '' INT TERM
     for pid in "${pids[@]}"; do
-        kill -"$1" "$pid" 2>/dev/null
+        kill -"$1" "$pid" 2>/dev/null || true
     done
     # spawn's time bound kills what the signal does not end
     for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null || true
     done
     pids=()
     [ -z "${work:-}" ] || rm -rf "$work"
@@ -63,8 +63,8 @@ bounded() {
     "${cmd[@]}" <&0 &
     pid=$!
     pids+=("$pid")
-    wait "$pid"
-    status=$?
+    status=0
+    wait "$pid" || status=$?
     unset 'pids[-1]'
     return "$status"
 }
@@ -88,27 +88,27 @@ spawn() {
 # one still going then fails the case
 wait_end() {
     wait_for "${2:-20}" eval "! kill -0 $1" || fail "process $1 does not end"
-    wait "$1"
-    rc=$?
+    rc=0
+    wait "$1" || rc=$?
 }
 
 # stop_pid <pid> [signal]: sends the signal (SIGINT by default), then wait_end
 stop_pid() {
-    kill -"${2:-INT}" "$1" 2>/dev/null
+    kill -"${2:-INT}" "$1" 2>/dev/null || true
     wait_end "$1"
 }
 
 # run <args...>: a bounded run of the program as prog_name; sets rc; the streams land in
 # $work/out and $work/err
 run() {
-    bounded 60 "$prog_name" "$prog" "$@" >"$work/out" 2>"$work/err"
-    rc=$?
+    rc=0
+    bounded 60 "$prog_name" "$prog" "$@" >"$work/out" 2>"$work/err" || rc=$?
 }
 
 # run_full <args...>: as run, with the standard output on a full device
 run_full() {
-    bounded 60 "$prog_name" "$prog" "$@" >/dev/full 2>"$work/err"
-    rc=$?
+    rc=0
+    bounded 60 "$prog_name" "$prog" "$@" >/dev/full 2>"$work/err" || rc=$?
 }
 
 # expect_rc <code>: the last run's exit code
@@ -165,7 +165,7 @@ sockets() {
     port=$(printf ':%04X' "$1")
     shift 2
     for table in "$@"; do
-        cat "/proc/net/$table" "/proc/net/${table}6" 2>/dev/null
+        cat "/proc/net/$table" "/proc/net/${table}6" 2>/dev/null || true
     done | awk -v p="$port" -v s="$state" '$2 ~ p "$" && (s == "any" || $4 == s) { f = 1 } END { exit !f }'
 }
 
