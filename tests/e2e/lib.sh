@@ -223,7 +223,7 @@ program_pid() {
 
 # start_server <config> <port> [args...]: tyxasrv ($srv) in the background, with its
 # console in srv.out and srv.err and its log in srv.log of the current directory, ready
-# once it accepts on the port; sets srv_pid
+# once it listens on the port; sets srv_pid
 start_server() {
     local cfg=$1 port=$2
     shift 2
@@ -255,7 +255,7 @@ start_squid() {
         chown proxy "$dir"
     fi
     # its own names and those of the test's addresses come from a hosts file of its own,
-    # and a name that is in none fails at once: no lookup leaves the machine or waits
+    # and any other name fails within a second: no lookup leaves the machine or stalls it
     printf '127.0.0.1 localhost bench\n127.0.0.2 peer2\n127.0.0.3 peer3\n' >"$dir/hosts"
     cat >"$dir/squid.conf" <<CONF
 http_port 127.0.0.1:$squid_port
