@@ -1,4 +1,5 @@
-// The robots' start-up scan over three visible servers, one of which already has objects.
+// The robots' start-up scan over three visible servers, one of which already has objects,
+// and scans that leave some visible servers out.
 #include "runtime/ServerScan.h"
 
 #include "StatTestUtil.h"
@@ -104,6 +105,58 @@ TEST(ServerScan, OffersServersUntilEachHasObjects) {
     EXPECT_TRUE(ServerScan::TheDone);
     EXPECT_FALSE(phase->locked());
     EXPECT_EQ(ServerScan::TheRequestCount, 10);
+    TheVerbLevel = 0;
+}
+
+// Robots without a public interest do not scan, and their origins' public worlds may
+// stay empty: the scans wait only for the servers they were given.
+TEST(ServerScan, CompletesWhenTheScannedServersAreReady) {
+    TestClock clock;
+    TheVerbLevel = 3;
+    auto top = std::make_unique<StatPhase>();
+    top->setName("top");
+    StatPhase *const phase = top.get();
+    TheStatPhaseMgr.add(std::move(top));
+    testing::internal::CaptureStdout();
+    TheStatPhaseMgr.start();
+    testing::internal::GetCapturedStdout();
+    phase->lock();
+
+    // viserv 2 is visible, but no scan asks for it
+    for (int32_t v = 0; v < 3; ++v) {
+        ASSERT_EQ(Viserv::add(v), v);
+        auto pw = std::make_unique<PubWorld>();
+        pw->create(UniqId(5, 5, 2 * (v + 1)));
+        ThePubWorlds->append(std::move(pw));
+    }
+    Array<int32_t> first;
+    first.append(0);
+    Array<int32_t> second;
+    second.append(1);
+    second.append(0);
+    ServerScan a;
+    a.init(first);
+    ServerScan b;
+    b.init(second);
+    EXPECT_EQ(a.next(), 0);
+
+    ObjId oid;
+    ThePubWorlds->world(0).newOid(oid);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(a.next(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(phase->locked()) << "the other scan's server has no objects yet";
+
+    ThePubWorlds->world(1).newOid(oid);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(b.next(), -1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("| fyi: server scan completed with all local robots ready to hit all 2 "
+                       "visible servers\n"),
+              std::string::npos)
+        << out;
+    EXPECT_TRUE(ServerScan::TheDone);
+    EXPECT_FALSE(phase->locked());
     TheVerbLevel = 0;
 }
 
