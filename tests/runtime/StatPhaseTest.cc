@@ -181,7 +181,7 @@ TEST_F(StatPhaseTest, PhasesMetAtTheirStartEndAtOnceUnusedAndTheColdPhaseFollows
     TestClock::advance(Time(1, 0));
     EXPECT_EQ(ends.texts, std::vector<std::string>{"all 3 phases met their goals"});
     EXPECT_EQ(mgr.phase()->name(), "cold");
-    EXPECT_EQ(mgr.phaseSyncPos(), 2) << "the cold phase keeps the last index";
+    EXPECT_EQ(mgr.phaseSyncPos(), 3) << "the cold phase is past every phase";
     EXPECT_EQ(mgr.phase()->loadFactor().beg(), 1.0);
     ok(1000);
     TestClock::advance(Time(100000, 0));
@@ -241,7 +241,7 @@ TEST_F(StatPhaseTest, SynchronisationPositionsWithTwoPeers) {
     heard(0, 2);
     heard(1, 2);
     EXPECT_EQ(mgr.phase()->name(), "cold");
-    EXPECT_EQ(mgr.phaseSyncPos(), 1);
+    EXPECT_EQ(mgr.phaseSyncPos(), 2) << "a peer that meets the last goal later sees it met";
 }
 
 TEST_F(StatPhaseTest, APeerMessageLiftsOnlyTheSynchronisationLock) {
