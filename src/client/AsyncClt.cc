@@ -16,6 +16,9 @@ RndGen &gapGen() {
     return gen;
 }
 
+// how often a robot at load factor 0 looks at the factor again
+const Time TheRecheckGap(1, 0);
+
 } // namespace
 
 Time AsyncClt::Gap(RndDistr &interArrival, const double lf, const bool lfChanges, RndGen &gen) {
@@ -44,8 +47,12 @@ void AsyncClt::scheduleLaunch(const Time &t) {
         lfChanges = phase->loadFactor().rate() != 0;
     }
     Assert(lf >= 0);
-    if (lf == 0)
+    if (lf == 0) {
+        // a later phase, or response-time control, may raise the factor again
+        isRechecking = true;
+        sleepTill(t + TheRecheckGap);
         return;
+    }
     sleepTill(t + Gap(*theThinkDistr, lf, lfChanges, gapGen()));
 }
 
@@ -56,6 +63,11 @@ void AsyncClt::dropXact(CltXact *x) {
 }
 
 void AsyncClt::wakeUp(const Alarm &) {
+    if (isRechecking) {
+        isRechecking = false;
+        scheduleLaunch(TheClock.time());
+        return;
+    }
     scheduleLaunch(TheClock.time());
     if (!writeOffLaunch())
         launch(genOid());
