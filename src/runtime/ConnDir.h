@@ -3,6 +3,7 @@
 #define TYXA_RUNTIME_CONNDIR_H
 
 #include "xstd/FileScanReserv.h"
+#include "xstd/saturated.h"
 
 #include <cstdint>
 
@@ -30,7 +31,7 @@ public:
     // unwatched, with the buffer packed
     void stop();
 
-    void noteIo() { ++theIoCnt; }
+    void noteIo() { theIoCnt = SaturatedSum(theIoCnt, 1); }
 
 private:
     Connection &theConn;

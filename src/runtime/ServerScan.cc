@@ -6,6 +6,7 @@
 #include "xstd/Clock.h"
 #include "xstd/Rnd.h"
 #include "xstd/gadgets.h"
+#include "xstd/saturated.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -51,7 +52,7 @@ int32_t ServerScan::next() {
         if (ThePubWorlds->world(viserv).totalSize() != 0)
             continue;
         theViservs.enqueue(viserv);
-        ++TheRequestCount;
+        TheRequestCount = SaturatedSum(TheRequestCount, 1);
         answer = viserv;
     }
     if (theViservs.empty())

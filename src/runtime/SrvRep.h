@@ -4,6 +4,7 @@
 #define TYXA_RUNTIME_SRVREP_H
 
 #include "xstd/NetAddr.h"
+#include "xstd/saturated.h"
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ public:
     int32_t viserv() const { return theViserv; }
     int32_t xactCount() const { return theXactCnt; }
 
-    void noteXact() { ++theXactCnt; }
+    void noteXact() { theXactCnt = SaturatedSum(theXactCnt, 1); }
 
 private:
     NetAddr theAddr;
