@@ -47,6 +47,17 @@ Log2Hist loadedHist(const int32_t count, const int32_t pos1, const int32_t cnt1,
     return h;
 }
 
+// every need, lack and generation counter at the limit, loaded from a log
+OidGenStat fullOidGen() {
+    OidGenStat a;
+    const std::string bytes = logWith([](OLog &l) {
+        for (int i = 0; i < 12; ++i)
+            l.putInt(INT32_MAX);
+    });
+    loadEntry(bytes, [&a](ILog &l) { a.load(l); });
+    return a;
+}
+
 StatIntvlRec intervalOf(const Time &duration, const int32_t okXacts) {
     StatIntvlRec rec;
     rec.theDuration = duration;
@@ -126,12 +137,7 @@ TEST(SaturatingMergesTest, CountsStopAtTheFieldLimits) {
          2 * int64_t{INT32_MAX}},
         {"object-generation counters",
          [] {
-             OidGenStat a;
-             const std::string bytes = logWith([](OLog &l) {
-                 for (int i = 0; i < 12; ++i)
-                     l.putInt(INT32_MAX);
-             });
-             loadEntry(bytes, [&a](ILog &l) { a.load(l); });
+             OidGenStat a = fullOidGen();
              const OidGenStat b = a;
              a.merge(b);
              return int64_t{a.need(0)} + a.lack(3) + a.gen(2);
@@ -226,12 +232,7 @@ TEST(SaturatingMergesTest, RecordedSamplesStopAtTheFieldLimits) {
          2 * int64_t{INT32_MAX}},
         {"object-generation counters",
          [] {
-             OidGenStat a;
-             const std::string bytes = logWith([](OLog &l) {
-                 for (int i = 0; i < 12; ++i)
-                     l.putInt(INT32_MAX);
-             });
-             loadEntry(bytes, [&a](ILog &l) { a.load(l); });
+             OidGenStat a = fullOidGen();
              for (const bool repeated : {false, true}) {
                  a.recordNeed(repeated, true);
                  a.recordGen(!repeated, false);

@@ -19,26 +19,36 @@
 
 namespace {
 
-// the process's scan state is shared, so one test walks the whole scan
-TEST(ServerScan, OffersServersUntilEachHasObjects) {
-    TestClock clock;
-    TheVerbLevel = 5;
+// the process's running phase, locked as the first robot does
+StatPhase &LockedPhase() {
     auto top = std::make_unique<StatPhase>();
     top->setName("top");
-    StatPhase *const phase = top.get();
+    StatPhase &phase = *top;
     TheStatPhaseMgr.add(std::move(top));
     testing::internal::CaptureStdout();
     TheStatPhaseMgr.start();
     testing::internal::GetCapturedStdout();
-    phase->lock(); // as the first robot does
+    phase.lock();
+    return phase;
+}
 
-    // three robots' public worlds; viserv 1 has objects already
+// three robots' public worlds, viservs 0 to 2
+void AddThreeWorlds() {
     for (int32_t v = 0; v < 3; ++v) {
         ASSERT_EQ(Viserv::add(v), v);
         auto pw = std::make_unique<PubWorld>();
         pw->create(UniqId(5, 5, 2 * (v + 1)));
         ThePubWorlds->append(std::move(pw));
     }
+}
+
+// the process's scan state is shared, so one test walks the whole scan
+TEST(ServerScan, OffersServersUntilEachHasObjects) {
+    TestClock clock;
+    TheVerbLevel = 5;
+    StatPhase *const phase = &LockedPhase();
+    // viserv 1 has objects already
+    AddThreeWorlds();
     ObjId oid;
     ThePubWorlds->world(1).newOid(oid);
 
@@ -113,22 +123,9 @@ TEST(ServerScan, OffersServersUntilEachHasObjects) {
 TEST(ServerScan, CompletesWhenTheScannedServersAreReady) {
     TestClock clock;
     TheVerbLevel = 3;
-    auto top = std::make_unique<StatPhase>();
-    top->setName("top");
-    StatPhase *const phase = top.get();
-    TheStatPhaseMgr.add(std::move(top));
-    testing::internal::CaptureStdout();
-    TheStatPhaseMgr.start();
-    testing::internal::GetCapturedStdout();
-    phase->lock();
-
+    StatPhase *const phase = &LockedPhase();
     // viserv 2 is visible, but no scan asks for it
-    for (int32_t v = 0; v < 3; ++v) {
-        ASSERT_EQ(Viserv::add(v), v);
-        auto pw = std::make_unique<PubWorld>();
-        pw->create(UniqId(5, 5, 2 * (v + 1)));
-        ThePubWorlds->append(std::move(pw));
-    }
+    AddThreeWorlds();
     Array<int32_t> first;
     first.append(0);
     Array<int32_t> second;
