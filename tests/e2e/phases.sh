@@ -144,16 +144,19 @@ $phases"
     at_least $((rate * 7)) "$meas" "7 s of traffic against the server's phase transactions"
     at_least "$total" $((meas + rate)) "the server's transactions against its phase's"
     ;;
-zero-load-phase)
-    # a silent phase carries no positions for a synchronisation point to wait for
+zero-load-phase | zero-load-phase-unsynced)
+    # the silent phase ends without waiting at a synchronisation point: nothing would carry
+    # the peers' positions
+    sync=()
+    [ "$case_name" = zero-load-phase ] || sync=(--sync_phases off)
     write_cfg cfg.wkx "$(robot R "$port_a" 50%)
 Phase P1 = { name = \"one\"; goal.duration = 4sec; load_factor_beg = 1.0; };
 Phase P2 = { name = \"pause\"; goal.duration = 4sec; load_factor_beg = 0; };
 Phase P3 = { name = \"two\"; goal.duration = 4sec; load_factor_beg = 1.0; };
 schedule(P1, P2, P3);
 use(S, R);"
-    start_server cfg.wkx --sync_phases off
-    client cfg.wkx --verb_lvl 2 --sync_phases off
+    start_server cfg.wkx "${sync[@]}"
+    client cfg.wkx --verb_lvl 2 "${sync[@]}"
     stop "$srv_pid" srv
     expect_rc 0
     has clt.out "\| shutdown reason: all 3 phases met their goals$"

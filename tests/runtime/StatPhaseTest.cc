@@ -248,6 +248,38 @@ TEST_F(StatPhaseTest, SynchronisationPositionsWithTwoPeers) {
     EXPECT_EQ(mgr.phaseSyncPos(), 2) << "a peer that meets the last goal later sees it met";
 }
 
+// Silent robots carry no positions: a phase that ends silent cannot wait for its peers.
+TEST_F(StatPhaseTest, APhaseThatMeetsItsGoalAtLoadZeroEndsWithoutWaiting) {
+    sync(true);
+    const struct {
+        const char *what;
+        double beg;
+        double end;
+        bool waits;
+    } cases[] = {
+        {"silent", 0, 0, false},
+        {"ramp down to silence", 1, 0, false},
+        {"ramp up from silence", 0, 1, true},
+        {"loaded", 1, 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // a duration that no binary fraction divides evenly
+        PhaseCfg cfg = CfgOf(c.what, GoalOf(Time(7, 0)));
+        cfg.loadFactorBeg = c.beg;
+        cfg.loadFactorEnd = c.end;
+        auto phase = std::make_unique<StatPhase>();
+        phase->configure(cfg, nullptr);
+        StatPhaseMgr rowMgr;
+        rowMgr.add(std::move(phase));
+        rowMgr.start();
+        TestClock::advance(Time(7, 0));
+        EXPECT_EQ(rowMgr.waitsForPeers(), c.waits);
+        EXPECT_EQ(rowMgr.phase()->name(), c.waits ? c.what : "cold");
+        EXPECT_EQ(rowMgr.phaseSyncPos(), 1);
+    }
+}
+
 TEST_F(StatPhaseTest, APeerMessageLiftsOnlyTheSynchronisationLock) {
     sync(true);
     PhaseCfg cfg = CfgOf("fill", GoalOf(Time(), 1));
