@@ -63,12 +63,9 @@ void AsyncClt::dropXact(CltXact *x) {
 }
 
 void AsyncClt::wakeUp(const Alarm &) {
-    if (isRechecking) {
-        isRechecking = false;
-        scheduleLaunch(TheClock.time());
-        return;
-    }
+    const bool launches = !isRechecking;
+    isRechecking = false;
     scheduleLaunch(TheClock.time());
-    if (!writeOffLaunch())
+    if (launches && !writeOffLaunch())
         launch(genOid());
 }
