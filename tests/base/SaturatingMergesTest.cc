@@ -1,6 +1,5 @@
 // Merges, joins and recorded samples of records at the limits of their fields stop there
 // instead of wrapping.
-#include "StatRecTestUtil.h"
 #include "base/AggrStat.h"
 #include "base/ErrorStat.h"
 #include "base/GoalRec.h"
@@ -9,6 +8,7 @@
 #include "base/OidGenStat.h"
 #include "base/ProtoStat.h"
 #include "base/StatIntvlRec.h"
+#include "support/base/StatRecTestUtil.h"
 #include "xstd/Array.h"
 #include "xstd/BigSize.h"
 #include "xstd/Error.h"

@@ -1,12 +1,11 @@
 // The open-loop robot's gap between launches, and its silence at load factor 0.
 #include "client/AsyncClt.h"
 
-#include "../runtime/StatTestUtil.h"
-
 #include "base/GoalRec.h"
 #include "runtime/CommonOpts.h"
 #include "runtime/PhaseCfg.h"
 #include "runtime/StatPhaseMgr.h"
+#include "support/runtime/StatTestUtil.h"
 #include "xstd/AlarmClock.h"
 #include "xstd/Clock.h"
 #include "xstd/ConstDistr.h"

@@ -2,12 +2,12 @@
 // and scans that leave some visible servers out.
 #include "runtime/ServerScan.h"
 
-#include "StatTestUtil.h"
 #include "base/ObjId.h"
 #include "runtime/Comment.h"
 #include "runtime/PubWorlds.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/Viserv.h"
+#include "support/runtime/StatTestUtil.h"
 #include "xstd/Rnd.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,6 @@
 // phase records hold.
 #include "runtime/StatPhase.h"
 
-#include "IcpTestUtil.h"
-#include "StatTestUtil.h"
 #include "base/OLogTimeStamp.h"
 #include "runtime/Comment.h"
 #include "runtime/CommonOpts.h"
@@ -13,6 +11,8 @@
 #include "runtime/PhaseCfg.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/StatsSampleMgr.h"
+#include "support/runtime/IcpTestUtil.h"
+#include "support/runtime/StatTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // listens counts its transactions.
 #include "server/Server.h"
 
-#include "SrvTestUtil.h"
 #include "server/SrvConnMgr.h"
+#include "support/server/SrvTestUtil.h"
 
 namespace {
 
