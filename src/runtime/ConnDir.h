@@ -33,12 +33,14 @@ public:
 
     void noteIo() { theIoCnt = SaturatedSum(theIoCnt, 1); }
 
+protected:
+    int32_t theIoCnt = 0;
+
 private:
     Connection &theConn;
     IOBuf &theBuf;
     int theDir;
     FileScanReserv theReserv;
-    int32_t theIoCnt = 0;
 };
 
 #endif

@@ -19,10 +19,12 @@ public:
 
     void noteXact() { theXactCnt = SaturatedSum(theXactCnt, 1); }
 
+protected:
+    int32_t theXactCnt = 0;
+
 private:
     NetAddr theAddr;
     int32_t theViserv;
-    int32_t theXactCnt = 0;
 };
 
 #endif

@@ -1,12 +1,14 @@
-// Counters of transactions, scan requests and I/O that a run of days at 100,000
-// transactions a second takes past 2^31 stop at their limit instead of wrapping.
+// Counters of transactions, scan requests and connection uses and I/O that a run of days
+// at 100,000 transactions a second takes past 2^31 stop at their limit instead of wrapping.
 #include "base/UniqId.h"
+#include "runtime/ConnDir.h"
 #include "runtime/Connection.h"
 #include "runtime/PubWorlds.h"
 #include "runtime/ServerScan.h"
 #include "runtime/SrvRep.h"
 #include "runtime/Viserv.h"
 #include "xstd/Array.h"
+#include "xstd/FileScanner.h"
 #include "xstd/NetAddr.h"
 
 #include <gtest/gtest.h>
@@ -17,29 +19,55 @@
 
 namespace {
 
+// counters that the tests start near their limit
+class CountedRep : public SrvRep {
+public:
+    explicit CountedRep(const int32_t count) : SrvRep(NetAddr(), 0) { theXactCnt = count; }
+};
+
+class CountedDir : public ConnDir {
+public:
+    CountedDir(Connection &conn, const int32_t count)
+        : ConnDir(conn, conn.rdBuf(), FileScanner::dirRead) {
+        theIoCnt = count;
+    }
+};
+
+class CountedConn : public Connection {
+public:
+    explicit CountedConn(const int32_t count) { theUseCnt = count; }
+};
+
 TEST(SaturatingCountersTest, CountersStopAtTheirLimit) {
-    // the counters without a way in are counted up one by one
-    const int64_t pastTheLimit = int64_t{INT32_MAX} + 2;
+    const int32_t nearLimit = INT32_MAX - 1;
     const struct {
         const char *what;
-        std::function<int64_t()> counted;
+        std::function<int32_t()> counted; // twice from one below the limit
     } cases[] = {
         {"transactions to a server",
          [&] {
-             SrvRep rep(NetAddr(), 0);
-             for (int64_t i = 0; i < pastTheLimit; ++i)
-                 rep.noteXact();
-             return int64_t{rep.xactCount()};
+             CountedRep rep(nearLimit);
+             rep.noteXact();
+             rep.noteXact();
+             return rep.xactCount();
          }},
         {"reads of a connection",
          [&] {
              Connection conn;
-             for (int64_t i = 0; i < pastTheLimit; ++i)
-                 conn.rd().noteIo();
-             return int64_t{conn.rd().ioCnt()};
+             CountedDir dir(conn, nearLimit);
+             dir.noteIo();
+             dir.noteIo();
+             return dir.ioCnt();
+         }},
+        {"uses of a connection",
+         [&] {
+             CountedConn conn(nearLimit);
+             conn.startUse();
+             conn.startUse();
+             return conn.useCnt();
          }},
         {"scan requests",
-         [] {
+         [&] {
              EXPECT_EQ(Viserv::add(0), 0);
              auto pw = std::make_unique<PubWorld>();
              pw->create(UniqId(5, 5, 2));
@@ -48,10 +76,10 @@ TEST(SaturatingCountersTest, CountersStopAtTheirLimit) {
              viservs.append(0);
              ServerScan scan;
              scan.init(viservs);
-             ServerScan::TheRequestCount = INT32_MAX - 1;
+             ServerScan::TheRequestCount = nearLimit;
              scan.next();
              scan.next();
-             return int64_t{ServerScan::TheRequestCount};
+             return ServerScan::TheRequestCount;
          }},
     };
     for (const auto &c : cases)
