@@ -7,10 +7,9 @@ set -u
 prog=$(realpath "$1")
 srv=$(realpath "$2")
 log_summary=$(realpath "$3")
+prog_name=tyxaclt
 case_name=$4
 work=$(mktemp -d)
-pids=()
-trap 'stop_all TERM' EXIT
 cd "$work" || exit 1
 
 # the robots' rate: each phase's record holds about this many transactions a second
@@ -45,45 +44,12 @@ robot() {
     req_rate = $rate/sec; };"
 }
 
-# start_server <cfg> <args...>: the server program, bounded in time; sets srv_pid
-start_server() {
-    local cfg=$1
-    shift
-    timeout -s INT 120 "$srv" --config "$cfg" --log srv.log --verb_lvl 2 "$@" >srv.out 2>srv.err &
-    srv_pid=$!
-    pids+=("$srv_pid")
-    wait_listening "$port_a" || fail "tyxasrv does not start: $(cat srv.out srv.err)"
-}
-
-# stop <pid> <name>: ends the program in order on SIGINT; it must exit 0
-stop() {
-    kill -INT "$1"
-    wait "$1"
-    local rc=$?
-    [ "$rc" = 0 ] || fail "$2 exit code $rc: $(tail -n 20 "$2.out" "$2.err")"
-}
-
 # client <cfg> <args...>: one run of the client to its end, bounded in time; sets rc
 client() {
     local cfg=$1
     shift
-    timeout -s INT 60 "$prog" --config "$cfg" --log clt.log "$@" >clt.out 2>clt.err
+    bounded 60 "$prog_name" "$prog" --config "$cfg" --log clt.log "$@" >out 2>err
     rc=$?
-}
-
-expect_rc() {
-    [ "$rc" = "$1" ] ||
-        fail "exit code $rc, expected $1; stdout: $(tail -n 30 clt.out); stderr: $(cat clt.err)"
-}
-
-# wait_line <file> <regex> <seconds>: polls until a line of the file matches
-wait_line() {
-    local tries=$(($3 * 10))
-    until grep -Eq -- "$2" "$1"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "no /$2/ in $1 after $3 s:"$'\n'"$(cat "$1")"
-        sleep 0.1
-    done
 }
 
 # xactions <log> <phase>: the transactions of that phase's stored record
@@ -100,6 +66,9 @@ at_least() {
 
 port_a=$(free_port)
 port_b=$(free_port)
+until [ "$port_b" != "$port_a" ]; do
+    port_b=$(free_port)
+done
 case "$case_name" in
 warmup-private-robot)
     # the warm-up waits for public objects on A only: nobody makes them on B
@@ -108,11 +77,11 @@ $(robot R2 "$port_b" 0%)
 Phase P = { name = \"meas\"; goal.duration = 3sec; };
 schedule(P);
 use(S, R1, R2);"
-    start_server cfg.wkx
+    start_server cfg.wkx "$port_a"
     client cfg.wkx --verb_lvl 3
-    stop "$srv_pid" srv
+    stop_server
     expect_rc 0
-    has clt.out "\| fyi: server scan completed with all local robots ready to hit all 1 visible servers$" \
+    has out "\| fyi: server scan completed with all local robots ready to hit all 1 visible servers$" \
         "\| shutdown reason: all 1 phases met their goals$"
     at_least "$(xactions clt.log meas)" $((rate * 2 * 3 / 2)) "transactions of both robots"
     ;;
@@ -120,23 +89,24 @@ server-last-goal)
     # The server's goal comes after the client's: the client unlocks its synchronisation
     # point on the server's first reply and goes on in its cold phase, where its position
     # must stay at the end of the last phase for the server to end its own.
-    phases="Phase P = { name = \"meas\"; goal.duration = 2sec; };
+    write_cfg clt.wkx "$(robot R "$port_a" 50%)
+Phase P = { name = \"meas\"; goal.duration = 2sec; };
 schedule(P);
 use(S, R);"
-    write_cfg clt.wkx "$(robot R "$port_a" 50%)
-$phases"
     sed 's/goal\.duration = 2sec/goal.duration = 6sec/' clt.wkx >srv.wkx
-    start_server srv.wkx
-    timeout -s INT 60 "$prog" --config clt.wkx --log clt.log --verb_lvl 2 --idle_tout 1min >clt.out 2>clt.err &
-    clt_pid=$!
-    pids+=("$clt_pid")
-    wait_line clt.out "\| p-meas " 10
-    wait_line srv.out "\| p-meas " 10
+    start_server srv.wkx "$port_a"
+    spawn_as "$prog_name" 60 "$prog" --config clt.wkx --log clt.log --verb_lvl 2 \
+        --idle_tout 1min >out 2>err
+    clt_pid=$spawned
+    wait_for 10 grep -q "| p-meas " out || fail "the client's phase does not end: $(cat out err)"
+    wait_for 10 grep -q "| p-meas " srv.out ||
+        fail "the server's phase does not end after its goal: $(cat srv.out srv.err)"
     # traffic of the cold phase, which the server's record must not take
     sleep 2
-    stop "$clt_pid" clt
-    stop "$srv_pid" srv
-    has clt.out "\| shutdown reason: got shutdown signal$"
+    stop_pid "$clt_pid"
+    expect_rc 0
+    stop_server
+    has out "\| shutdown reason: got shutdown signal$"
     meas=$(xactions srv.log meas)
     total=$(sed -nE 's/.*\| got ([0-9]+) xactions and [0-9]+ errors$/\1/p' srv.out)
     [ -n "$total" ] || fail "no final count: $(cat srv.out)"
@@ -155,11 +125,11 @@ Phase P2 = { name = \"pause\"; goal.duration = 4sec; load_factor_beg = 0; };
 Phase P3 = { name = \"two\"; goal.duration = 4sec; load_factor_beg = 1.0; };
 schedule(P1, P2, P3);
 use(S, R);"
-    start_server cfg.wkx "${sync[@]}"
+    start_server cfg.wkx "$port_a" "${sync[@]}"
     client cfg.wkx --verb_lvl 2 "${sync[@]}"
-    stop "$srv_pid" srv
+    stop_server
     expect_rc 0
-    has clt.out "\| shutdown reason: all 3 phases met their goals$"
+    has out "\| shutdown reason: all 3 phases met their goals$"
     one=$(xactions clt.log one)
     pause=$(xactions clt.log pause)
     two=$(xactions clt.log two)
