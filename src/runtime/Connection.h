@@ -81,6 +81,9 @@ public:
     // limits the bytes of the next read or write; 0 makes it move nothing
     void ioLmt(int32_t lmt) { theIoLmt = lmt; }
 
+protected:
+    int32_t theUseCnt = 0;
+
 private:
     // the first I/O call checks the pending socket error; false when there is one
     bool noteIo(ConnDir &dir);
@@ -103,7 +106,6 @@ private:
     Time theOpenTime;
     Time theUseStart;
     int32_t theUseLmt = -1;
-    int32_t theUseCnt = 0;
     int32_t theCloseKind = ckBusy;
     int32_t theIoLmt = -1;
     int32_t theLogCat = 0;

@@ -106,6 +106,39 @@ client() {
     eval "$1_hits=$(echo "$line" | awk '{ print $6 }')"
 }
 
+# the world of the URLs that the single-request cases ask for
+world=00000001.00000002:00000003
+
+# get <port> <name> [curl args...]: the header of the reply to a request for the object
+# name, through the proxy on the port unless it is the origin's
+get() {
+    local port=$1 name=$2 via=()
+    shift 2
+    [ "$port" = "$srv_port" ] || via=(-x "127.0.0.1:$port")
+    curl -s -D - -o /dev/null --max-time 10 "${via[@]}" -H "X-Target: 127.0.0.1:$srv_port" \
+        -H "X-Xact: $world $world" "$@" \
+        "http://127.0.0.1:$srv_port/w$world/t01/_$(printf %08x "$name").txt" | tr -d '\r'
+}
+
+# hold_cachable: the first cachable object of the first ten goes into the proxy's cache;
+# its name in held, its miss in miss.txt and its hit in hit.txt
+hold_cachable() {
+    local name
+    held=
+    for name in 1 2 3 4 5 6 7 8 9 10; do
+        get "$pxy_port" "$name" >miss.txt
+        grep -q "^HTTP/1.0 200 OK" miss.txt || fail "tyxapxy does not relay: $(cat miss.txt pxy.out)"
+        if grep -q "^Cache-Control: public" miss.txt; then
+            held=$name
+            break
+        fi
+    done
+    [ -n "$held" ] || fail "no cachable object among the first ten"
+    get "$pxy_port" "$held" >hit.txt
+    grep -q "^X-Xact: $world" hit.txt && fail "tyxapxy did not hit its cached object: $(cat hit.txt)"
+    return 0
+}
+
 # the console lines of a correct proxy's run: no check failed
 proxy_errors='false hit|hit on uncachable object|hit on reload request|foreign HTTP reply|stale object|unsupported HTTP status code|premature end|error:'
 
@@ -153,37 +186,19 @@ serving)
     ;;
 icp-sibling)
     pxy_icp=$(free_port udp)
-    squid_icp=$(free_port udp 127.0.0.2)
+    squid_icp=$(free_port udp)
     example_cfg 15sec
     sed -i -e "s/cache = { capacity = 100MB; };/cache = { capacity = 100MB; icp_port = $pxy_icp; };/" cfg.wkx
     grep -q "icp_port = $pxy_icp" cfg.wkx || fail "the proxy example no longer reads as expected"
     start_server cfg.wkx "$srv_port"
     start_proxy 60sec
-    world=00000001.00000002:00000003
-    url() { echo "http://127.0.0.1:$srv_port/w$world/t01/_$(printf %08x "$1").txt"; }
-    fetch() {
-        curl -s -D - -o /dev/null --max-time 10 -x "127.0.0.1:$1" -H "X-Target: 127.0.0.1:$srv_port" \
-            -H "X-Xact: $world $world" "$(url "$2")"
-    }
-    # the first cachable object goes into the proxy's cache
-    held=
-    for name in 1 2 3 4 5 6 7 8 9 10; do
-        fetch "$pxy_port" "$name" >rep.txt
-        grep -q "^HTTP/1.0 200 OK" rep.txt || fail "tyxapxy does not relay: $(cat rep.txt pxy.out)"
-        if grep -q "^Cache-Control: public" rep.txt; then
-            held=$name
-            break
-        fi
-    done
-    [ -n "$held" ] || fail "no cachable object among the first ten"
-    fetch "$pxy_port" "$held" >rep.txt
-    grep -q "^X-Xact: $world" rep.txt && fail "tyxapxy did not hit its cached object: $(cat rep.txt)"
+    hold_cachable
     # squid ignores ICP replies from its own address, so its ICP socket takes another one
     start_squid "icp_port $squid_icp" "udp_incoming_address 127.0.0.2" \
         "cache_peer 127.0.0.1 sibling $pxy_port $pxy_icp no-digest no-netdb-exchange" \
         "icp_query_timeout 2000" "minimum_direct_rtt 0" "minimum_direct_hops 0"
-    fetch "$squid_port" "$held" >held.txt
-    fetch "$squid_port" 1000 >other.txt
+    get "$squid_port" "$held" >held.txt
+    get "$squid_port" 1000 >other.txt
     stop_squid
     has held.txt "^HTTP/1.[01] 200 OK"
     has other.txt "^HTTP/1.[01] 200 OK"
@@ -227,7 +242,6 @@ PY
     spawn 60 python3 origin.py "$srv_port" >origin.out 2>&1
     wait_serving "$srv_port" "$spawned" || fail "the origin does not start: $(cat origin.out)"
     start_proxy 5sec
-    world=00000001.00000002:00000003
     for name in 1 2; do
         curl -s -D - -o body.txt --max-time 10 -x "127.0.0.1:$pxy_port" \
             -H "X-Target: 127.0.0.1:$srv_port" -H "X-Xact: $world $world" \
@@ -293,29 +307,9 @@ validators | health | unknown-origin)
     # the origin's times count from its start: a proxy started later must not count its own
     sleep 2
     start_proxy 30sec
-    world=00000001.00000002:00000003
-    # get <port> <name> [curl args...]: the reply's header, through the proxy when the port is its
-    get() {
-        local port=$1 name=$2 via=()
-        shift 2
-        [ "$port" = "$srv_port" ] || via=(-x "127.0.0.1:$port")
-        curl -s -D - -o /dev/null --max-time 10 "${via[@]}" -H "X-Target: 127.0.0.1:$srv_port" \
-            -H "X-Xact: $world $world" "$@" \
-            "http://127.0.0.1:$srv_port/w$world/t01/_$(printf %08x "$name").txt" | tr -d '\r'
-    }
     case "$case_name" in
     validators)
-        held=
-        for name in 1 2 3 4 5 6 7 8 9 10; do
-            get "$pxy_port" "$name" >miss.txt
-            if grep -q "^Cache-Control: public" miss.txt; then
-                held=$name
-                break
-            fi
-        done
-        [ -n "$held" ] || fail "no cachable object among the first ten: $(cat miss.txt)"
-        get "$pxy_port" "$held" >hit.txt
-        grep -q "^X-Xact: $world" hit.txt && fail "not a hit: $(cat hit.txt)"
+        hold_cachable
         for field in Last-Modified Expires; do
             [ "$(grep "^$field: " hit.txt)" = "$(grep "^$field: " miss.txt)" ] ||
                 fail "the hit's $field is not the origin's: $(cat miss.txt hit.txt)"
