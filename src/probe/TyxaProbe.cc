@@ -197,6 +197,7 @@ void TyxaProbe::configureFds() {
         ExitWithSystemError();
     FileScanner::Install(TheProbeOpts.fileScan.make());
     TheFileScanner->configure(limit);
+    TheFileScanner->ticker(this);
     Socket::TheLimit = SocketLimit(limit);
 }
 
@@ -308,6 +309,10 @@ void TyxaProbe::step(const Time *limit) {
     for (auto &srv : theSrvs)
         srv->resumeAccepting();
     Clock::Update();
+}
+
+void TyxaProbe::beginCycle(int) {
+    Clock::Update(false);
 }
 
 void TyxaProbe::wakeUp(const Alarm &alarm) {
