@@ -196,6 +196,15 @@ int Socket::write(const void *buf, int size) {
     return static_cast<int>(::send(theFD, buf, static_cast<size_t>(size), MSG_NOSIGNAL));
 }
 
+int Socket::writeV(const iovec *iov, const int count) {
+    if (count <= 0)
+        return 0;
+    msghdr msg = {};
+    msg.msg_iov = const_cast<iovec *>(iov);
+    msg.msg_iovlen = static_cast<size_t>(count);
+    return static_cast<int>(::sendmsg(theFD, &msg, MSG_NOSIGNAL));
+}
+
 int Socket::recvFrom(void *buf, int size, NetAddr &addr, int flags) {
     if (size < 0) {
         Error::Last(EINVAL);

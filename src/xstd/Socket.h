@@ -5,6 +5,7 @@
 #include "xstd/Error.h"
 
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <cstdint>
 
@@ -52,6 +53,8 @@ public:
     // the byte count, 0 at the end of the stream, negative on error
     int read(void *buf, int size);
     int write(const void *buf, int size);
+    // the buffers in order, in one call
+    int writeV(const iovec *iov, int count);
     int recvFrom(void *buf, int size, NetAddr &addr, int flags);
     int sendTo(const void *buf, int size, const NetAddr &addr, int flags);
 
