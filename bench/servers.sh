@@ -65,8 +65,11 @@ start_tyxasrv() {
     }
 }
 
-# start_nginx <cpus> <port>: one worker, no access log; sets server_pid
+# start_nginx <cpus> <port> [origin]: one worker, no access log; sets server_pid. As an
+# origin for tyxaclt it serves the one file at every path and echoes the request's X-Xact.
 start_nginx() {
+    local origin=
+    [ "${3:-}" = origin ] && origin="location / { rewrite ^ $object_path break; add_header X-Xact \$http_x_xact; }"
     mkdir -p "$work/nginx/www$(dirname "$object_path")" "$work/nginx/tmp"
     # started as root, the worker runs as an unprivileged user that must reach the file
     chmod -R a+rX "$work"
@@ -89,6 +92,7 @@ http {
     server {
         listen 127.0.0.1:$2;
         root $work/nginx/www;
+        $origin
     }
 }
 CONF

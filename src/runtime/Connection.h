@@ -82,11 +82,12 @@ public:
     void ioLmt(int32_t lmt) { theIoLmt = lmt; }
 
 private:
-    // the first I/O call checks the pending socket error; false when there is one
-    bool noteIo(ConnDir &dir);
+    // counts the read or write that gave r; a failed first one shows that the
+    // connection was never established, and counts nothing
+    void noteIo(ConnDir &dir, int r);
     // a failed read or write: 0 when it would block, else reported and r
     int ioFailed(const FileLoc &loc, const char *what, int r);
-    // non-blocking with the options; reports and closes the socket on failure
+    // the options of a socket made non-blocking; reports and closes it on failure
     bool configureSock(const SockOpt &opt);
     // gives up a socket that no broadcast has announced
     void dropSock();
