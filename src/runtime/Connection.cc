@@ -165,12 +165,13 @@ int Connection::read() {
     return ioFailed(SrcLoc(), "error reading from ", r);
 }
 
-int Connection::write() {
+int Connection::write(const bool closing) {
     const int32_t pending = theWrBuf.contSize();
     if (pending == 0 || theIoLmt == 0)
         return 0;
     const int32_t size = theIoLmt < 0 ? pending : std::min(pending, theIoLmt);
-    const int r = theSock.write(theWrBuf.content(), size);
+    const bool last = closing && size == pending;
+    const int r = theSock.write(theWrBuf.content(), size, last ? MSG_MORE : 0);
     noteIo(theWr, r);
     theIoLmt = -1;
     if (r >= 0) {

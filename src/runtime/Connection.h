@@ -43,7 +43,9 @@ public:
     // bytes moved; 0 when nothing could move (at the end of the stream theAtEof
     // tells); negative after an error, which makes the connection bad
     int read();
-    int write();
+    // with closing, the connection closes once this write has taken the rest of
+    // the buffer: the last segment then waits for the FIN, which rides on it
+    int write(bool closing = false);
     // false when closing the socket failed
     bool close();
 

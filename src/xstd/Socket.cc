@@ -197,11 +197,11 @@ int Socket::read(void *buf, int size) {
     return static_cast<int>(::recv(theFD, buf, static_cast<size_t>(size), 0));
 }
 
-int Socket::write(const void *buf, int size) {
+int Socket::write(const void *buf, int size, const int flags) {
     if (size <= 0)
         return size;
     // a peer that resets must not end the program with SIGPIPE
-    return static_cast<int>(::send(theFD, buf, static_cast<size_t>(size), MSG_NOSIGNAL));
+    return static_cast<int>(::send(theFD, buf, static_cast<size_t>(size), flags | MSG_NOSIGNAL));
 }
 
 int Socket::writeV(const iovec *iov, const int count) {

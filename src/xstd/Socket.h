@@ -56,7 +56,8 @@ public:
 
     // the byte count, 0 at the end of the stream, negative on error
     int read(void *buf, int size);
-    int write(const void *buf, int size);
+    // flags (MSG_MORE) add to the send's
+    int write(const void *buf, int size, int flags = 0);
     // the buffers in order, in one call
     int writeV(const iovec *iov, int count);
     int recvFrom(void *buf, int size, NetAddr &addr, int flags);
