@@ -5,20 +5,19 @@
 # connections, the ratio, and each client's CPU time per transaction (with one request per
 # connection also tyxaclt's against the same nginx); then tyxaclt's resident memory with 10,
 # 1000 and 10000 robots.
-#   bench/client_vs_ab.sh <tyxaclt> <tyxasrv> [seconds] [concurrency] [object bytes] [rounds]
+#   bench/client_vs_ab.sh [tyxaclt] [tyxasrv] [seconds] [concurrency] [object bytes] [rounds]
 # Server core: SRV_CPUS (default 2), client core: CLT_CPUS (default 3). ab and nginx are
 # Debian's (apt-get install apache2-utils nginx-light).
 set -u
-usage='usage: client_vs_ab.sh <tyxaclt> <tyxasrv> [seconds] [concurrency] [object bytes] [rounds]'
-clt=$(realpath "${1:?$usage}")
-srv=$(realpath "${2:?$usage}")
+. "$(dirname "$0")/servers.sh"
+clt=$(realpath "${1:-$build/src/client/tyxaclt}")
+srv=$(realpath "${2:-$build/src/server/tyxasrv}")
 seconds=${3:-10}
 concurrency=${4:-16}
 size=${5:-1024}
 rounds=${6:-3}
 srv_cpu=${SRV_CPUS:-2}
 clt_cpu=${CLT_CPUS:-3}
-. "$(dirname "$0")/servers.sh"
 need_commands apache2-utils ab
 need_commands nginx-light nginx
 work=$(mktemp -d)
@@ -109,9 +108,13 @@ for round in $(seq "$rounds"); do
             read -r t t_us < <(tyxaclt_pair tyxasrv "pconn_use_lmt = const(2147483647);")
             read -r a a_us < <(ab_pair -k)
         fi
-        awk -v r="$round" -v c="$conns" -v t="$t" -v a="$a" -v tu="$t_us" -v au="$a_us" -v nu="$n_us" \
-            'BEGIN { printf "%-6s %-10s %12.2f %12.2f %7.2f %8s %8s %12s\n", r, c, t, a,
-                     (a > 0 ? t / a : 0), tu, au, nu }'
+        ratio=$(awk -v t="$t" -v a="$a" 'BEGIN { printf "%.2f", (a > 0 ? t / a : 0) }')
+        note_ratio "tyxaclt/ab,$conns" "$ratio"
+        [ "$n_us" != - ] && note_ratio "ab/tyxaclt,CPU-per-xact,same-nginx" \
+            "$(awk -v a="$a_us" -v n="$n_us" 'BEGIN { printf "%.2f", (n > 0 ? a / n : 0) }')"
+        awk -v r="$round" -v c="$conns" -v t="$t" -v a="$a" -v q="$ratio" -v tu="$t_us" \
+            -v au="$a_us" -v nu="$n_us" 'BEGIN { printf "%-6s %-10s %12.2f %12.2f %7s %8s %8s %12s\n",
+                r, c, t, a, q, tu, au, nu }'
     done
 done
 

@@ -1,20 +1,24 @@
 #!/bin/bash
 # The probe's throughput next to iperf3's, measured one after the other in each round on the
 # same addresses, both ways at once, as megabits of 2^20 bits per second.
-#   bench/probe_vs_iperf3.sh <tyxaprobe> [seconds] [rounds] [loopback|veth]...
-# loopback: one probe copy, both ends, and both iperf3 processes on core CLT_CPUS (default 2).
+#   bench/probe_vs_iperf3.sh [tyxaprobe] [seconds] [rounds] [loopback|veth]...
+# loopback: one probe copy, both ends, and both iperf3 processes on core CLT_CPUS (default 3).
 # veth: two network namespaces made here, joined by a veth pair; the client ends (a probe
-# copy, the iperf3 client) on CLT_CPUS, the server ends on SRV_CPUS (default 3).
+# copy, the iperf3 client) on CLT_CPUS, the server ends on SRV_CPUS (default 2). Without
+# links named, both run as root, loopback alone otherwise.
 # iperf3 is Debian's package (apt-get install iperf3); veth needs root and iproute2.
 set -u
-usage='usage: probe_vs_iperf3.sh <tyxaprobe> [seconds] [rounds] [loopback|veth]...'
-probe=$(realpath "${1:?$usage}")
+. "$(dirname "$0")/lib.sh"
+usage='usage: probe_vs_iperf3.sh [tyxaprobe] [seconds] [rounds] [loopback|veth]...'
+probe=$(realpath "${1:-$build/src/probe/tyxaprobe}")
 seconds=${2:-10}
 rounds=${3:-3}
 shift $(($# < 3 ? $# : 3))
-links=("${@:-loopback}")
-clt_cpus=${CLT_CPUS:-2}
-srv_cpus=${SRV_CPUS:-3}
+links=(loopback)
+[ "$(id -u)" = 0 ] && links+=(veth)
+[ $# -gt 0 ] && links=("$@")
+clt_cpus=${CLT_CPUS:-3}
+srv_cpus=${SRV_CPUS:-2}
 command -v iperf3 >/dev/null || {
     echo "iperf3 is not installed (apt-get install iperf3)" >&2
     exit 1
@@ -32,10 +36,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
 
 # make_veth: the two namespaces, each holding one end of a veth pair
 make_veth() {
@@ -128,9 +128,13 @@ for link in "${links[@]}"; do
         port=$(free_port)
         read -r p_out p_in < <(probe_run "$port" "$clt" "$srv")
         read -r i_out i_in < <(iperf3_run "$port" "$srv")
-        awk -v r="$round" -v l="$link" -v po="$p_out" -v pi="$p_in" -v io="$i_out" -v ii="$i_in" 'BEGIN {
-            printf "%-6s %-8s %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f %8.2f\n", r, l, po, pi, io,
-                ii, po / io, pi / ii, (po + pi) / (io + ii)
+        sum=$(awk -v po="$p_out" -v pi="$p_in" -v io="$i_out" -v ii="$i_in" \
+            'BEGIN { printf "%.2f", (io + ii > 0 ? (po + pi) / (io + ii) : 0) }')
+        note_ratio "tyxaprobe/iperf3,$link,both-ways" "$sum"
+        awk -v r="$round" -v l="$link" -v po="$p_out" -v pi="$p_in" -v io="$i_out" -v ii="$i_in" \
+            -v q="$sum" 'BEGIN {
+            printf "%-6s %-8s %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f %8s\n", r, l, po, pi, io,
+                ii, (io > 0 ? po / io : 0), (ii > 0 ? pi / ii : 0), q
         }'
     done
 done
