@@ -7,8 +7,24 @@
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD:-$bench_root/build}
 
+# free_port: a loopback port nobody holds, below the ephemeral range, so that the connections
+# of busy clients (these and others on the host) never take it before the server binds it
 free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+    python3 - <<'PY'
+import random, socket
+low = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+while True:
+    port = random.randrange(10000, low)
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+        print(port)
+        break
+    except OSError:
+        pass
+    finally:
+        s.close()
+PY
 }
 
 # note_ratio <name> <ratio>: one measured ratio for bench/run.sh's table
