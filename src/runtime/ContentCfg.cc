@@ -129,11 +129,11 @@ void ContentCfg::putBodyIter(BodyIter *iter) const {
     theBodyIters->put(iter);
 }
 
-String ContentCfg::prefix(const int32_t seed) {
+const String &ContentCfg::prefix(const int32_t seed) {
     return selectString(thePrefixes, thePfxSel.get(), seed);
 }
 
-String ContentCfg::extension(const int32_t seed) {
+const String &ContentCfg::extension(const int32_t seed) {
     return selectString(theExtensions, theExtSel.get(), seed);
 }
 
@@ -143,9 +143,12 @@ double ContentCfg::accessShare(const ContentCfg &other) const {
     return theContainerModel ? theContainerModel->embedShare(other) : 0;
 }
 
-String ContentCfg::selectString(const Array<String> &strs, RndDistr *selector, const int32_t seed) {
+// a reference, so that URLs are printed without copying a string for every reply
+const String &ContentCfg::selectString(const Array<String> &strs, RndDistr *selector,
+                                       const int32_t seed) {
+    static const String TheNone("");
     if (strs.empty())
-        return String("");
+        return TheNone;
     Assert(selector);
     theSelRng.seed(seed);
     const int idx = static_cast<int>(selector->trialWith(theSelRng));

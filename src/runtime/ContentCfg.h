@@ -54,14 +54,14 @@ public:
     double infectProb() const { return theInfectProb; }
 
     // the URL parts of an object from its seeds; empty when the kind has none
-    String prefix(int32_t seed);
-    String extension(int32_t seed);
+    const String &prefix(int32_t seed);
+    const String &extension(int32_t seed);
 
     // how likely a request for this kind leads to one for the other
     double accessShare(const ContentCfg &other) const;
 
 private:
-    String selectString(const Array<String> &strs, RndDistr *selector, int32_t seed);
+    const String &selectString(const Array<String> &strs, RndDistr *selector, int32_t seed);
 
     const int theId;
     String theKind;
