@@ -48,6 +48,7 @@
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
 #include "xstd/Error.h"
+#include "xstd/FdLimits.h"
 #include "xstd/FileLoc.h"
 #include "xstd/FileScanner.h"
 #include "xstd/NetIface.h"
@@ -189,22 +190,9 @@ static void InstallSignalHandlers() {
     Install(TheDebugSignal, DebugSignalHandler);
 }
 
-int TyxaApp::UsableFdLimit(const int limit) {
-    if (limit > TheFdSetSize) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << "warning: getrlimit(2) system call reports "
-                  << limit << " file descriptors while FD_SETSIZE #defines only " << TheFdSetSize
-                  << "; using lower value." << std::endl;
-    }
-    return limit >= TheFdSetSize ? TheFdSetSize : limit;
-}
-
 int TyxaApp::SafeguardLimit(const int n, const int fdLimit) {
-    int s = n - n / 33 - 10;
-    if (s < 0)
-        s = 0;
-    if (fdLimit >= 0 && fdLimit < s)
-        s = fdLimit;
-    return s;
+    const int s = SocketLimit(n);
+    return fdLimit >= 0 && fdLimit < s ? fdLimit : s;
 }
 
 bool TyxaApp::FakeHostAddrs(const StrArrOpt &entries, Array<int32_t> &addrs, String &badEntry) {
@@ -409,11 +397,10 @@ void TyxaApp::configureRndGens() {
 }
 
 void TyxaApp::configureFds() {
-    int n = UsableFdLimit(setFdLimit(getMaxFdLimit()));
+    const int limit = UsableFdLimit(setFdLimit(getMaxFdLimit()));
+    const int n = InstallScanner(TheOpts.fileScan.make(), limit);
     if (n < 1)
         TheErrorMgr.reportFatal(FileLoc(__FILE__, __LINE__), errZeroFdLimit, logCat());
-    FileScanner::Install(TheOpts.fileScan.make());
-    TheFileScanner->configure(n);
     TheFileScanner->ticker(this);
     theSafeguard = SafeguardLimit(n, TheOpts.fdLimit.value());
     Socket::TheLimit = theSafeguard;

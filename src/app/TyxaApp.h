@@ -27,12 +27,7 @@ class WkxNetAddrSym;
 // run() goes through start-up once, then steps until the first stop reason.
 class TyxaApp : public FileScanTicker, public BcastRcver {
 public:
-    // the descriptors a select scanner can watch
-    static constexpr int TheFdSetSize = 12288;
-
-    // the descriptors to use for a limit in force, with a warning above TheFdSetSize
-    static int UsableFdLimit(int limit);
-    // the open sockets allowed: n - n/33 - 10 (or 0), lowered to a non-negative fdLimit
+    // the open sockets allowed: SocketLimit of n, lowered to a non-negative fdLimit
     static int SafeguardLimit(int n, int fdLimit);
     // every address of each entry; false with the bad entry in badEntry
     static bool FakeHostAddrs(const StrArrOpt &entries, Array<int32_t> &addrs, String &badEntry);

@@ -378,10 +378,13 @@ TEST_F(ClientTest, RetryTakesTheFinishedTransactionsPlace) {
     auto *first = static_cast<TestXact *>(events.began[0]);
     const ObjId oid = first->oid();
     first->retry = true;
+    first->lineage({3, 1});
     robot->noteXactDone(first);
     ASSERT_EQ(events.began.size(), 2u);
     EXPECT_EQ(events.began[1]->oid().name(), oid.name());
     EXPECT_EQ(events.began[1]->oid().world(), oid.world());
+    EXPECT_EQ(events.began[1]->lineage().redirects, 3) << "a retry is the same request";
+    EXPECT_EQ(events.began[1]->lineage().level, 1);
     // the closed loop keeps one transaction going
     EXPECT_EQ(robot->ccXactLevel(), 1);
     Retire(*robot, events.began[1]);
@@ -393,7 +396,8 @@ TEST_F(ClientTest, ARetryThatCannotConnectLeavesTheLoopToTheAlarmClock) {
     ASSERT_EQ(events.began.size(), 1u);
     static_cast<TestXact *>(events.began[0])->retry = true;
 
-    // no socket may be opened, so the retry's connect fails at once
+    // no socket may be opened, so the retry's connect fails at once (by the count limit,
+    // not the process's own, under which a sanitizer build needs descriptors of its own)
     const int32_t limit = Socket::TheLimit;
     Socket::TheLimit = 0;
     robot->noteXactDone(events.began[0]);
@@ -409,12 +413,19 @@ TEST_F(ClientTest, RedirectsAndEmbeddedObjectsTakeTheNextLaunches) {
     auto robot = make<SyncClt>("origins = [ 'ORIGIN' ]; embed_recur = 100%;");
     robot->start();
     ASSERT_EQ(events.began.size(), 1u);
-    ObjId redirected = events.began[0]->oid();
+    CltXact &first = *events.began[0];
+    first.lineage({2, 1});
+    ObjId redirected = first.oid();
     redirected.rediredReq(true);
-    robot->noteRedirect(redirected);
-    robot->noteEmbedObj(events.began[0]->oid());
+    robot->noteRedirect(first, redirected);
+    robot->noteEmbedObj(first, first.oid());
     EXPECT_EQ(robot->launchesOwed(), 2);
     ASSERT_EQ(events.began.size(), 3u);
+    // a redirect is one more step of the chain; an embedded object starts its own, a level down
+    EXPECT_EQ(events.began[1]->lineage().redirects, 3);
+    EXPECT_EQ(events.began[1]->lineage().level, 1);
+    EXPECT_EQ(events.began[2]->lineage().redirects, 0);
+    EXPECT_EQ(events.began[2]->lineage().level, 2);
 
     // two ends are written off, the third launches anew
     for (int i = 0; i < 3; ++i)
