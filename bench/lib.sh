@@ -8,23 +8,10 @@ bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD:-$bench_root/build}
 
 # free_port: a loopback port nobody holds, below the ephemeral range, so that the connections
-# of busy clients (these and others on the host) never take it before the server binds it
+# of busy clients never take it before the server binds it: the end-to-end tests' helper, in a
+# subshell of its own, whose exit the helpers' clean-up traps (with no scratch directory of ours)
 free_port() {
-    python3 - <<'PY'
-import random, socket
-low = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
-while True:
-    port = random.randrange(10000, low)
-    s = socket.socket()
-    try:
-        s.bind(("127.0.0.1", port))
-        print(port)
-        break
-    except OSError:
-        pass
-    finally:
-        s.close()
-PY
+    (work= && . "$bench_root/tests/e2e/lib.sh" && free_port tcp 127.0.0.1)
 }
 
 # note_ratio <name> <ratio>: one measured ratio for bench/run.sh's table
