@@ -42,6 +42,9 @@ public:
 
     // 0 after an orderly stop, -1 for a rejected command line
     int run(int argc, const char *const argv[]);
+    // After run, with the application gone: the final report, then the program's exit
+    // status, which is the log's write error when an orderly run could not write its logs.
+    static int ExitStatus(int status);
 
     void beginCycle(int readyCount) override;
     void endCycle() override;
@@ -105,7 +108,7 @@ protected:
     Time theIdleStart;
     Time theIdleDeadline;
     bool theIdle = false;
-    int32_t theTickCount = 0;
+    uint32_t theTickCount = 0; // wraps: only its remainder is used
     int32_t theLogStateCount = 0;
     int32_t theScanCount = 0;
     int32_t theSafeguard = 0;

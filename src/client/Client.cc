@@ -34,6 +34,7 @@
 #include "xstd/Clock.h"
 #include "xstd/Rnd.h"
 #include "xstd/SockOpt.h"
+#include "xstd/saturated.h"
 
 #include <iostream>
 #include <map>
@@ -304,14 +305,20 @@ bool Client::launchNow(CltXact *x) {
     // a numeric address, resolved already
     Assert(!DnsMgr::needsLookup(connAddr));
 
+    const int64_t reportsBefore = TheErrorMgr.reportCount();
     Connection *const conn = theConnMgr->open(connAddr);
     if (!conn) {
-        if (TheErrorMgr.reportError(SrcLoc(), Error::Last(), lgcCltSide))
+        // the connection and its port manager report most of their failures: each
+        // failure counts once
+        const bool printed = TheErrorMgr.reportCount() == reportsBefore
+                                 ? TheErrorMgr.reportError(SrcLoc(), Error::Last(), lgcCltSide)
+                                 : TheErrorMgr.lastReportPrinted();
+        if (printed)
             Comment(1) << theAddr << " failed to connect to " << connAddr << endc;
         dropXact(x);
         return false;
     }
-    ++theLaunchCount;
+    theLaunchCount = SaturatedSum(theLaunchCount, 1);
     ++theCcXactLvl;
     x->exec(this, conn);
     return true;
@@ -383,6 +390,8 @@ CltXact *Client::fetchForCache(const ObjId &oid, DistrPoint *dp) {
 void Client::abandonXact(CltXact *x) {
     Assert(x);
     Broadcast(TheXactErrChannel, x);
+    // the phase records count it through xact_err; the process-wide count must agree
+    Xaction::NoteFailure();
     x->detach();
     TheXacts->put(x);
 }

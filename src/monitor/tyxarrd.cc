@@ -52,7 +52,12 @@ int main(int argc, char *argv[]) {
         exitWithError();
     }
 
-    const NetAddr relayAddr(relayHost, relayPort);
+    NetAddr relayAddr;
+    String unresolved;
+    if (!ResolveHost(relayHost, relayPort, relayAddr, unresolved)) {
+        std::cerr << "cannot resolve " << relayHost << ": " << unresolved << std::endl;
+        return -2;
+    }
     Socket sock;
     if (!sock.create()) {
         ReportError();

@@ -6,6 +6,7 @@
 #include "runtime/BcastChannel.h"
 #include "xstd/Assert.h"
 #include "xstd/FileScanner.h"
+#include "xstd/saturated.h"
 
 #include <array>
 #include <cerrno>
@@ -68,7 +69,7 @@ void ProbeXact::noteReadReady(const int fd) {
     const int size = theSock.read(TheReadBuf, sizeof(TheReadBuf));
     if (size < 0 && RetryLater(errno))
         return;
-    ++theReadCount;
+    theReadCount = SaturatedSum(theReadCount, 1);
     if (size < 0) {
         finish(Error::Last());
         return;

@@ -12,6 +12,7 @@
 #include "xstd/FileScanner.h"
 #include "xstd/Global.h"
 #include "xstd/SockOpt.h"
+#include "xstd/saturated.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -223,6 +224,6 @@ bool Connection::reusable() const {
 
 void Connection::startUse() {
     Assert(reusable());
-    ++theUseCnt;
+    theUseCnt = SaturatedSum(theUseCnt, 1);
     theUseStart = theUseCnt == 1 ? theOpenTime : TheClock.time();
 }

@@ -83,6 +83,9 @@ public:
     // limits the bytes of the next read or write; 0 makes it move nothing
     void ioLmt(int32_t lmt) { theIoLmt = lmt; }
 
+protected:
+    int32_t theUseCnt = 0;
+
 private:
     // counts the read or write that gave r; a failed first one shows that the
     // connection was never established, and counts nothing
@@ -106,7 +109,6 @@ private:
     Time theOpenTime;
     Time theUseStart;
     int32_t theUseLmt = -1;
-    int32_t theUseCnt = 0;
     int32_t theCloseKind = ckBusy;
     int32_t theIoLmt = -1;
     int32_t theLogCat = 0;

@@ -6,6 +6,7 @@
 #include "app/AgentSymCfg.h"
 #include "app/ServerSymContentCfg.h"
 #include "base/OLog.h"
+#include "base/OLogTimeStamp.h"
 #include "base/ObjId.h"
 #include "base/PlainFarm.h"
 #include "client/CltConnMgr.h"
@@ -26,6 +27,7 @@
 #include "runtime/Viserv.h"
 #include "support/app/ParseTestUtil.h"
 #include "support/base/LogTestUtil.h"
+#include "support/runtime/ErrorLog.h"
 #include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "wkx/ServerSym.h"
@@ -112,10 +114,11 @@ public:
     Socket theSock;
 };
 
-// a robot whose proxy the test sets
+// a robot whose proxy and launch count the test sets
 template <class Discipline> class TestRobot : public Discipline {
 public:
     void proxy(const NetAddr &addr) { this->theProxyAddr = addr; }
+    void launched(const int32_t count) { this->theLaunchCount = count; }
 };
 
 // ends a running transaction of a closed-loop robot without a new launch: its
@@ -259,6 +262,16 @@ TEST_F(ClientTest, Routing) {
         robot->noteXactDone(x);
         EXPECT_EQ(robot->ccXactLevel(), 0);
     }
+}
+
+// the count a load factor's progress reads goes on for days of launches
+TEST_F(ClientTest, TheLaunchCountStopsAtItsLimit) {
+    auto robot = make<TestRobot<PassClt>>("origins = [ 'ORIGIN' ];");
+    robot->launched(INT32_MAX);
+    CltXact *x = robot->genOid();
+    ASSERT_TRUE(robot->launch(x));
+    EXPECT_EQ(robot->launchCount(), INT32_MAX);
+    robot->noteXactDone(x);
 }
 
 TEST_F(ClientTest, TheIcpPeerIsAskedFirst) {
@@ -407,6 +420,79 @@ TEST_F(ClientTest, ARetryThatCannotConnectLeavesTheLoopToTheAlarmClock) {
     EXPECT_EQ(events.dropped.size(), 1u);
     EXPECT_EQ(robot->ccXactLevel(), 0);
     EXPECT_EQ(robot->pendAlarmCount(), 1) << "the alarm clock makes the next launch";
+}
+
+struct LaunchFailureCase {
+    const char *failure;
+    const char *members;
+    int reports; // error lines of the launch; a failed lookup is its DNS transaction's
+};
+
+// Every launch that fails before its transaction starts is one failed transaction in the
+// process-wide count, as in the phase's xact_err count, and its failure one error.
+TEST_F(ClientTest, AFailedLaunchCountsOnce) {
+    const LaunchFailureCase cases[] = {
+        {"no descriptor left", "", 1},
+        {"connect fails at once", "", 1},
+        {"failed lookup", "", 0},
+        {"too many waiting", "open_conn_lmt = 1; wait_xact_lmt = 0;", 1},
+    };
+    for (const LaunchFailureCase &c : cases) {
+        SCOPED_TRACE(c.failure);
+        Events seen;
+        ErrorLog reported;
+        auto robot = make<TestRobot<PassClt>>(std::string("origins = [ 'ORIGIN' ]; ") + c.members);
+        CltXact *running = nullptr;
+        const std::string failure = c.failure;
+        if (failure == "too many waiting") {
+            running = robot->genOid();
+            ASSERT_TRUE(robot->launch(running));
+        }
+        // a multicast address: the loopback-bound socket's connect fails without a packet
+        if (failure == "connect fails at once")
+            robot->proxy(NetAddr("224.0.0.1", 80));
+        const int32_t errCount = TheOLogTimeStamp.theErrCount;
+        const int32_t limit = Socket::TheLimit;
+        if (failure == "no descriptor left")
+            Socket::TheLimit = 0;
+
+        CltXact *x = robot->genOid();
+        if (failure == "failed lookup") {
+            robot->noteDnsDone(NetAddr(), x);
+        } else {
+            EXPECT_FALSE(robot->launch(x));
+        }
+        Socket::TheLimit = limit;
+
+        EXPECT_EQ(seen.dropped, std::vector<CltXact *>{x});
+        EXPECT_EQ(TheOLogTimeStamp.theErrCount, errCount + 1);
+        EXPECT_EQ(reported.errors.size(), static_cast<size_t>(c.reports));
+        if (running)
+            robot->noteXactDone(running);
+    }
+}
+
+// A launch window puts the first launch at a random point of it; without one the robot
+// launches at once.
+TEST_F(ClientTest, TheLaunchWindowDelaysTheFirstLaunch) {
+    const struct {
+        const char *members;
+        size_t began;
+        int alarms;
+    } cases[] = {
+        {"", 1, 0},
+        {"launch_win = 10sec;", 0, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.members);
+        Events seen;
+        auto robot = make<SyncClt>(std::string("origins = [ 'ORIGIN' ]; ") + c.members);
+        robot->start();
+        EXPECT_EQ(seen.began.size(), c.began);
+        EXPECT_EQ(robot->pendAlarmCount(), c.alarms);
+        if (!seen.began.empty())
+            Retire(*robot, seen.began[0]);
+    }
 }
 
 TEST_F(ClientTest, RedirectsAndEmbeddedObjectsTakeTheNextLaunches) {

@@ -72,7 +72,18 @@ feeder-no-relay)
     # --help after the first argument is the relay host
     run --database x.rrd --help
     [ "$rc" = 254 ] || fail "exit code $rc for '--database x.rrd --help', expected 254"
-    grep -q "^failed to connect to dgrelay dispatcher at --help:18256: " "$work/err" ||
+    grep -q "^cannot resolve --help: " "$work/err" || fail "stderr: $(cat "$work/err")"
+    [ -z "$(ls -A)" ] || fail "files made: $(ls -A)"
+    ;;
+feeder-unknown-host)
+    # a relay name that resolves to nothing is named as such; the lookup stays in a network
+    # namespace of its own, so no query leaves the host
+    unshare -rn true 2>/dev/null || skip "cannot make a network namespace (unshare -rn)"
+    bounded 30 unshare unshare -rn bash -c 'exec -a "$0" "$@"' tyxarrd "$feeder" \
+        nonexistent.invalid 18256 >"$work/out" 2>"$work/err"
+    rc=$?
+    expect_rc 254
+    grep -Eq "^cannot resolve nonexistent\.invalid: .+" "$work/err" ||
         fail "stderr: $(cat "$work/err")"
     [ -z "$(ls -A)" ] || fail "files made: $(ls -A)"
     ;;

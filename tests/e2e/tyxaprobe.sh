@@ -157,7 +157,7 @@ two-copies)
         fail "the two ends of the link differ by more than 10 %: $(cat "$work/out")"
     ;;
 no-server)
-    port=$(free_port tcp 127.0.0.2)
+    port=$(free_port)
     run --duration 1sec --contact_tout 200msec --stats_exchange_tout 2sec 127.0.0.1 \
         "127.0.0.2:$port"
     [ "$rc" = 0 ] || fail "exit code $rc; stderr: $(cat "$work/err")"
@@ -172,7 +172,7 @@ no-server)
     ;;
 silent-server | garbage-server)
     # a peer that accepts and never answers, or answers with bytes that are no image
-    port=$(free_port tcp 127.0.0.2)
+    port=$(free_port)
     mode=${case_name%-server}
     cat >peer.py <<'PY'
 import socket, sys
