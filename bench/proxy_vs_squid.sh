@@ -9,8 +9,6 @@
 # ORIGIN_CPUS (default 4). Needs Debian's squid.
 set -u
 . "$(dirname "$0")/servers.sh"
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${build:-${BUILD:-$root/build}}
 pxy=$(realpath "${1:-$build/src/proxy/tyxapxy}")
 clt=$(realpath "${2:-$build/src/client/tyxaclt}")
 srv=$(realpath "${3:-$build/src/server/tyxasrv}")
@@ -36,9 +34,9 @@ bench_cfg() {
         -e "s/addresses = \['127\.0\.0\.1'\];/addresses = ['$robot_addrs'];/" \
         -e "s|req_rate = 50/sec;|pconn_use_lmt = const(100);|" \
         -e "s/goal\.duration = 30sec/goal.duration = ${seconds}sec/" \
-        "$root/examples/simple.wkx" >"$work/simple.wkx"
+        "$bench_root/examples/simple.wkx" >"$work/simple.wkx"
     sed -e "s/'127\.0\.0\.1:3128'/'127.0.0.1:$pxy_port'/" \
-        -e "s/capacity = 100MB;/capacity = 2048MB;/" "$root/examples/proxy.wkx" >"$work/cfg.wkx"
+        -e "s/capacity = 100MB;/capacity = 2048MB;/" "$bench_root/examples/proxy.wkx" >"$work/cfg.wkx"
     grep -q "'$robot_addrs'" "$work/simple.wkx" && grep -q "pconn_use_lmt" "$work/simple.wkx" &&
         grep -q "capacity = 2048MB" "$work/cfg.wkx" || {
         echo "the examples no longer read as this script expects" >&2
@@ -141,9 +139,7 @@ for round in $(seq "$rounds"); do
     one_run squid
     read -r s sh se sc <<<"$result"
     ratio=$(awk -v t="$t" -v s="$s" 'BEGIN { printf "%.2f", (s > 0 ? t / s : 0) }')
-    if declare -F note_ratio >/dev/null; then
-        note_ratio "tyxapxy/squid,persistent" "$ratio"
-    fi
+    note_ratio "tyxapxy/squid,persistent" "$ratio"
     printf '%-6s %10s %7s %6s %8s %10s %7s %6s %8s %7s\n' "$round" "$t" "$th" "$te" "$tc" \
         "$s" "$sh" "$se" "$sc" "$ratio"
 done
