@@ -11,11 +11,11 @@
 #include "runtime/DnsResolverCfg.h"
 #include "runtime/DnsUser.h"
 #include "runtime/LogCat.h"
+#include "support/xstd/UdpPeer.h"
 #include "xstd/Clock.h"
 #include "xstd/FileScanner.h"
 #include "xstd/NetAddr.h"
 #include "xstd/SelectScanner.h"
-#include "xstd/Socket.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -45,37 +45,25 @@ public:
     std::vector<void *> pending;
 };
 
-// a loopback UDP socket that keeps the id of the last query it got
-class Peer {
+// a name server that keeps the id of the last query it got
+class Peer : public UdpPeer {
 public:
-    Peer() {
-        if (!theSock.create(AF_INET, SOCK_DGRAM, 0) || !theSock.bind(NetAddr("127.0.0.1", 0)) ||
-            !theSock.blocking(false))
-            __builtin_trap();
-    }
-
-    NetAddr addr() const { return NetAddr("127.0.0.1", theSock.lport()); }
-
     void takeQueries() {
-        char buf[512];
-        NetAddr from;
-        while (theSock.recvFrom(buf, sizeof(buf), from, 0) >= 2) {
-            theLastId[0] = buf[0];
-            theLastId[1] = buf[1];
+        std::string query;
+        while (recv(query)) {
+            if (query.size() >= 2)
+                theLastId = query.substr(0, 2);
         }
     }
 
     void send(std::string datagram, const bool withLastId, const NetAddr &to) {
-        if (withLastId && datagram.size() >= 2) {
-            datagram[0] = theLastId[0];
-            datagram[1] = theLastId[1];
-        }
-        theSock.sendTo(datagram.data(), static_cast<int>(datagram.size()), to, 0);
+        if (withLastId && datagram.size() >= 2)
+            datagram.replace(0, 2, theLastId);
+        UdpPeer::send(datagram, to);
     }
 
 private:
-    Socket theSock;
-    char theLastId[2] = {0, 0};
+    std::string theLastId = std::string(2, '\0');
 };
 
 } // namespace

@@ -15,11 +15,11 @@
 #include "runtime/IcpMsg.h"
 #include "runtime/PubWorlds.h"
 #include "runtime/Viserv.h"
+#include "support/xstd/UdpPeer.h"
 #include "xstd/Clock.h"
 #include "xstd/FileScanner.h"
 #include "xstd/NetAddr.h"
 #include "xstd/SelectScanner.h"
-#include "xstd/Socket.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -64,29 +64,14 @@ private:
     NetAddr thePeer;
 };
 
-// a loopback UDP socket that reads and drops what the agent sends it
-class Peer {
+// a peer that reads and drops what the agent sends it
+class Peer : public UdpPeer {
 public:
-    Peer() {
-        if (!theSock.create(AF_INET, SOCK_DGRAM, 0) || !theSock.bind(NetAddr("127.0.0.1", 0)) ||
-            !theSock.blocking(false))
-            __builtin_trap();
-    }
-
-    NetAddr addr() const { return NetAddr("127.0.0.1", theSock.lport()); }
-
-    void send(const std::string &datagram, const NetAddr &to) {
-        theSock.sendTo(datagram.data(), static_cast<int>(datagram.size()), to, 0);
-    }
     void drain() {
-        char buf[IcpMsg::TheBufSize];
-        NetAddr from;
-        while (theSock.recvFrom(buf, sizeof(buf), from, 0) >= 0) {
+        std::string datagram;
+        while (recv(datagram)) {
         }
     }
-
-private:
-    Socket theSock;
 };
 
 } // namespace
