@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all check demo unit-asan fuzz install clean
+.PHONY: all check demo unit-asan fuzz install clean bench
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -17,6 +17,10 @@ check: all
 
 demo: all
 	./examples/demo.sh $(BUILD)
+
+# every benchmark, three rounds, and one table of ratios; cores from SRV_CPUS and CLT_CPUS
+bench: all
+	bench/run.sh $(BUILD)
 
 unit-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTYXA_SANITIZE=ON
