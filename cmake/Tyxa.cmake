@@ -38,6 +38,19 @@ function(tyxa_unit_tests folder)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS unit)
+      PROPERTIES LABELS unit ENVIRONMENT TMPDIR=${TYXA_TEST_SCRATCH} FIXTURES_REQUIRED scratch)
   endforeach()
+endfunction()
+
+# Every test keeps its temporary files in one scratch folder of the build, its TMPDIR
+# (GoogleTest's TempDir() and mktemp use it), cleared before the tests and checked to be
+# empty after them by the tests of the fixture "scratch" (tests/CMakeLists.txt).
+set(TYXA_TEST_SCRATCH ${PROJECT_BINARY_DIR}/test-scratch)
+
+# tyxa_scratch_tests(): the tests added so far in the current folder (unit tests have
+# it already) use the scratch folder
+function(tyxa_scratch_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT TMPDIR=${TYXA_TEST_SCRATCH})
+  set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED scratch)
 endfunction()

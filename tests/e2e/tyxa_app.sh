@@ -102,7 +102,9 @@ in_netns() {
         echo "SKIP [$case_name]: cannot make a network namespace with a veth pair" >&2
         exit 77
     }
-    TYXA_APP_NETNS=1 exec unshare -rn bash "$script" "$prog" "$log_entries" "$case_name"
+    # not exec: this copy's trap removes its own scratch folder
+    TYXA_APP_NETNS=1 unshare -rn bash "$script" "$prog" "$log_entries" "$case_name"
+    exit
 }
 
 # the interface that aliases go on: never the loopback or the default route's

@@ -73,7 +73,9 @@ in_netns() {
         echo "SKIP [$case_name]: cannot make a network namespace (unshare -rn)" >&2
         exit 77
     }
-    TYXAPROBE_NETNS=1 exec unshare -rn bash "$script" "$prog" "$case_name"
+    # not exec: this copy's trap removes its own scratch folder
+    TYXAPROBE_NETNS=1 unshare -rn bash "$script" "$prog" "$case_name"
+    exit
 }
 
 # two_hosts <address> <peer address>: within in_netns, this namespace holds the address
