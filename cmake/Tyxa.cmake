@@ -42,10 +42,19 @@ function(tyxa_unit_tests folder)
   endforeach()
 endfunction()
 
-# Every test keeps its temporary files in one scratch folder of the build, its TMPDIR
-# (GoogleTest's TempDir() and mktemp use it), cleared before the tests and checked to be
-# empty after them by the tests of the fixture "scratch" (tests/CMakeLists.txt).
-set(TYXA_TEST_SCRATCH ${PROJECT_BINARY_DIR}/test-scratch)
+# Every test keeps its temporary files in one scratch folder of this build, its TMPDIR
+# (GoogleTest's TempDir() and mktemp use it), made before the tests and checked to be
+# empty, then removed, after them by the tests of the fixture "scratch" (tests/CMakeLists.txt).
+# It lies in the temporary directory, not in the build, so that real peers that drop root
+# (squid) reach their files even where the build lies in a private home.
+if(DEFINED ENV{TMPDIR})
+  set(tmp_root $ENV{TMPDIR})
+else()
+  set(tmp_root /tmp)
+endif()
+string(MD5 build_hash ${PROJECT_BINARY_DIR})
+string(SUBSTRING ${build_hash} 0 12 build_hash)
+set(TYXA_TEST_SCRATCH ${tmp_root}/tyxa-tests-${build_hash})
 
 # tyxa_scratch_tests(): the tests added so far in the current folder (unit tests have
 # it already) use the scratch folder

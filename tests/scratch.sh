@@ -7,7 +7,8 @@ set -u
 folder=$2
 case $1 in
 clear)
-    rm -rf "$folder" && mkdir -p "$folder"
+    # made here, never taken over; open to peers that drop root, like the system's /tmp
+    rm -rf "$folder" && mkdir -m 0755 "$folder"
     ;;
 check)
     left=$(cd "$folder" 2>/dev/null && find . -mindepth 1 -maxdepth 2 | sort)
