@@ -33,7 +33,7 @@ function(tyxa_unit_tests folder)
     get_filename_component(stem ${test} NAME_WE)
     set(target ${folder}_${stem})
     add_executable(${target} ${test})
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${ARGN} tyxa_test_support GTest::gtest GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE TYXA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
@@ -60,6 +60,9 @@ set(TYXA_TEST_SCRATCH ${tmp_root}/tyxa-tests-${build_hash})
 # it already) use the scratch folder
 function(tyxa_scratch_tests)
   get_property(tests DIRECTORY PROPERTY TESTS)
+  if(NOT tests)
+    return()
+  endif()
   set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT TMPDIR=${TYXA_TEST_SCRATCH})
   set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED scratch)
 endfunction()

@@ -1,5 +1,5 @@
 // Bytes read as a binary log: every record loaded, reported and summed.
-#include "LogWalker.h"
+#include "support/base/LogWalker.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -7,9 +7,10 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    // the reader's warnings would drown the fuzzer's own lines
-    std::clog.rdbuf(LogWalker::Sink());
-    std::cerr.rdbuf(LogWalker::Sink());
+    // the reader's warnings would drown the fuzzer's own lines; failed streams drop them and,
+    // unlike a buffer of ours, outlive the exit's flush
+    std::clog.setstate(std::ios::badbit);
+    std::cerr.setstate(std::ios::badbit);
     return 0;
 }
 

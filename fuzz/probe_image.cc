@@ -1,7 +1,7 @@
 // Bytes a peer sends as its statistics image: read and merged into this copy's links, then
 // the report is printed.
-#include "LogWalker.h"
 #include "probe/ProbeStatMgr.h"
+#include "support/base/LogWalker.h"
 #include "xstd/NetAddr.h"
 #include "xstd/String.h"
 
@@ -11,9 +11,10 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    // the reader's warnings would drown the fuzzer's own lines
-    std::clog.rdbuf(LogWalker::Sink());
-    std::cerr.rdbuf(LogWalker::Sink());
+    // the reader's warnings would drown the fuzzer's own lines; failed streams drop them and,
+    // unlike a buffer of ours, outlive the exit's flush
+    std::clog.setstate(std::ios::badbit);
+    std::cerr.setstate(std::ios::badbit);
     return 0;
 }
 

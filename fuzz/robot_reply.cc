@@ -1,7 +1,6 @@
 // Bytes a server or a proxy sends back to a robot, read by a robot's transaction as they
 // arrive: the header checks, the body scan with its embedded objects, redirects and the
 // end of the reply. The input's first byte tells how many read ends follow (HttpFuzz).
-#include "../tests/runtime/ContentTestUtil.h"
 #include "HttpFuzz.h"
 #include "client/Client.h"
 #include "client/CltXact.h"
@@ -15,6 +14,7 @@
 #include "runtime/RepHttpHdr.h"
 #include "runtime/SrvRep.h"
 #include "runtime/Viserv.h"
+#include "support/runtime/ContentTestUtil.h"
 #include "xstd/Clock.h"
 #include "xstd/ConstDistr.h"
 

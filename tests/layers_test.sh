@@ -60,7 +60,18 @@ src/tools/ZoneGen.cc probe src/tools/ZoneGen.cc:1: `tools' may not include from 
 src/wkx/gen/Tbl.cc app src/wkx/gen/Tbl.cc:1: `wkx' may not include from `app'
 tests/xstd/TimeTest.cc base tests/xstd/TimeTest.cc:1: `xstd' may not include from `base'
 tests/base/OptTest.cc wkx tests/base/OptTest.cc:1: `base' may not include from `wkx'
+tests/base/LogTest.cc support/runtime tests/base/LogTest.cc:1: `base' may not include from `support/runtime'
+tests/support/base/Walker.h runtime tests/support/base/Walker.h:1: `base' may not include from `runtime'
+tests/support/runtime/Fake.h support/client tests/support/runtime/Fake.h:1: `runtime' may not include from `support/client'
 EOF
+
+new_tree
+put tests/support/Loose.h '#include "xstd/String.h"'
+refused "support outside a layer" "tests/support/Loose.h: test support lives in tests/support/<folder>"
+
+new_tree
+put tests/support/lib/Thing.h '#include "xstd/String.h"'
+refused "unknown support folder" "folder \`lib' has no layer"
 
 new_tree
 put src/base/Opt.cc '#include "xstd/String.h"
@@ -88,6 +99,13 @@ put src/wkx/WkxPp.cc 'const char *text = "#include \"runtime/Buf.h\"";
 put tests/wkx/PpTest.cc '#include "RecordTestUtil.h"
 #include "base/Opt.h"'
 put tests/e2e/data/cfg.h '#include "proxy/Cache.h"'
+put tests/client/XactTest.cc '#include "support/runtime/Fake.h"
+#include "support/client/Robot.h"
+#include "support/xstd/scan.h"'
+put tests/support/runtime/Fake.h '#include "support/base/Log.h"
+#include "base/Opt.h"
+#include <gtest/gtest.h>'
+put tests/support/CMakeLists.txt 'add_library(support STATIC)'
 passes "allowed includes"
 
 [ "$failures" = 0 ] || exit 1

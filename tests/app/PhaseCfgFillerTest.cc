@@ -1,7 +1,7 @@
 // Phase and sample settings read from a configuration parsed through the language.
 #include "app/PhaseCfgFiller.h"
-#include "ParseTestUtil.h"
 #include "app/StatsSampleCfgFiller.h"
+#include "support/app/ParseTestUtil.h"
 #include "wkx/PhaseSym.h"
 #include "wkx/recordMembers.h"
 

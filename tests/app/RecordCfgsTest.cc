@@ -1,10 +1,10 @@
 // The agent, address-map, content and server settings read over their records.
-#include "ParseTestUtil.h"
 #include "app/AddrMapSymCfg.h"
 #include "app/AgentSymCfg.h"
 #include "app/ContentSymCfg.h"
 #include "app/PopModelCfgFiller.h"
 #include "app/ServerSymContentCfg.h"
+#include "support/app/ParseTestUtil.h"
 #include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "wkx/ContentSym.h"

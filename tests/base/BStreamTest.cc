@@ -2,7 +2,7 @@
 #include "base/IOBStream.h"
 #include "base/OBStream.h"
 
-#include "LogTestUtil.h"
+#include "support/base/LogTestUtil.h"
 #include "xstd/String.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 // Records that no writer can have stored break their log entry, like damaged entry heads do.
-#include "StatRecTestUtil.h"
 #include "base/AggrStat.h"
 #include "base/ConnCloseStat.h"
 #include "base/ConnCloseStatItem.h"
@@ -7,6 +6,7 @@
 #include "base/Log2Hist.h"
 #include "base/OLog.h"
 #include "base/StatIntvlRec.h"
+#include "support/base/StatRecTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "base/ConnCloseStat.h"
-#include "StatRecTestUtil.h"
 #include "base/ConnCloseStatItem.h"
 #include "base/Log2Hist.h"
 #include "base/TimeHist.h"
+#include "support/base/StatRecTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "base/ContTypeStat.h"
-#include "StatRecTestUtil.h"
+#include "support/base/StatRecTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LogWalker.h"
+#include "support/base/LogWalker.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,7 @@ TEST(DamagedLogsTest, ReadToTheEndInBoundedMemory) {
     const QuietClog quiet;
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.file) + ", which broke in the " + c.brokeIn);
-        const std::string bytes = readFile(std::string(TYXA_LOG_SEEDS) + "/" + c.file);
+        const std::string bytes = readFile(std::string(TYXA_LOG_FINDINGS) + "/" + c.file);
         ASSERT_TRUE(LogWalker::Readable(bytes));
         const int64_t before = TheLiveBytes;
         ThePeakBytes = before;

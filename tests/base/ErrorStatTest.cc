@@ -1,7 +1,7 @@
 #include "base/ErrorStat.h"
-#include "StatRecTestUtil.h"
 #include "base/ErrorHash.h"
 #include "base/ErrorRec.h"
+#include "support/base/StatRecTestUtil.h"
 #include "xstd/Clock.h"
 #include "xstd/Error.h"
 

@@ -1,6 +1,6 @@
 #include "base/GoalRec.h"
-#include "StatRecTestUtil.h"
 #include "base/GoalValRec.h"
+#include "support/base/StatRecTestUtil.h"
 #include "xstd/MantExp.h"
 
 #include <gtest/gtest.h>

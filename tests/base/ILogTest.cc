@@ -1,7 +1,7 @@
 #include "base/ILog.h"
 
-#include "LogTestUtil.h"
 #include "base/LogEntryHdr.h"
+#include "support/base/LogTestUtil.h"
 #include "xstd/Array.h"
 #include "xstd/String.h"
 #include "xstd/Time.h"

@@ -1,6 +1,6 @@
 #include "base/OLog.h"
 
-#include "LogTestUtil.h"
+#include "support/base/LogTestUtil.h"
 #include "xstd/String.h"
 #include "xstd/Time.h"
 

@@ -1,7 +1,7 @@
 #include "base/OLogTimeStamp.h"
 
-#include "LogTestUtil.h"
 #include "base/ILog.h"
+#include "support/base/LogTestUtil.h"
 #include "xstd/Clock.h"
 
 #include <gtest/gtest.h>

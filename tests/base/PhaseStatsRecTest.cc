@@ -1,6 +1,6 @@
 #include "base/PhaseStatsRec.h"
-#include "StatRecTestUtil.h"
 #include "base/ContTypeStat.h"
+#include "support/base/StatRecTestUtil.h"
 #include "xstd/Error.h"
 
 #include <gtest/gtest.h>

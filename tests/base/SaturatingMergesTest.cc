@@ -1,5 +1,4 @@
 // Merges and joins of records at the limits of their fields stop there instead of wrapping.
-#include "StatRecTestUtil.h"
 #include "base/AggrStat.h"
 #include "base/ErrorStat.h"
 #include "base/GoalRec.h"
@@ -8,6 +7,7 @@
 #include "base/OidGenStat.h"
 #include "base/ProtoStat.h"
 #include "base/StatIntvlRec.h"
+#include "support/base/StatRecTestUtil.h"
 #include "xstd/Array.h"
 #include "xstd/BigSize.h"
 #include "xstd/Error.h"

@@ -2,13 +2,13 @@
 #ifndef TYXA_TESTS_BASE_STATTESTUTIL_H
 #define TYXA_TESTS_BASE_STATTESTUTIL_H
 
-#include "LogTestUtil.h"
 #include "base/AggrStat.h"
 #include "base/ILog.h"
 #include "base/LevelStat.h"
 #include "base/LogEntryHdr.h"
 #include "base/OLog.h"
 #include "base/TmSzStat.h"
+#include "support/base/LogTestUtil.h"
 #include "xstd/Clock.h"
 #include "xstd/gadgets.h"
 

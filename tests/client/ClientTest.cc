@@ -2,8 +2,6 @@
 // launches and the objects they ask for.
 #include "client/Client.h"
 
-#include "../app/ParseTestUtil.h"
-#include "../base/LogTestUtil.h"
 #include "app/AddrMapSymCfg.h"
 #include "app/AgentSymCfg.h"
 #include "app/ServerSymContentCfg.h"
@@ -26,6 +24,8 @@
 #include "runtime/PubWorlds.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/Viserv.h"
+#include "support/app/ParseTestUtil.h"
+#include "support/base/LogTestUtil.h"
 #include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "wkx/ServerSym.h"

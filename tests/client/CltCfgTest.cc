@@ -1,7 +1,6 @@
 // Robot configurations: the settings read, the origins turned into viservs, the refused
 // records, the warm-up plan, the object and request-kind choices.
 #include "client/CltCfg.h"
-#include "../app/ParseTestUtil.h"
 #include "app/AddrMapSymCfg.h"
 #include "app/AgentSymCfg.h"
 #include "base/ObjId.h"
@@ -14,6 +13,7 @@
 #include "runtime/PubWorlds.h"
 #include "runtime/SrvRep.h"
 #include "runtime/Viserv.h"
+#include "support/app/ParseTestUtil.h"
 #include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "wkx/RobotSym.h"

@@ -2,14 +2,14 @@
 // open_conn_lmt, substitute addresses, idle connections the peer closes, bad settings.
 #include "client/CltConnMgr.h"
 
-#include "base/PhaseStatsRec.h"
 #include "runtime/AddrSubsts.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
 #include "runtime/ConnIdx.h"
-#include "runtime/LogCat.h"
 #include "runtime/PhaseRecSource.h"
-#include "runtime/PortMgr.h"
+#include "support/runtime/FakePhase.h"
+#include "support/runtime/LoopbackPortMgr.h"
+#include "support/xstd/scanUntil.h"
 #include "xstd/Clock.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/FileLoc.h"
@@ -18,20 +18,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
-
-class FakePhase : public PhaseRecSource {
-public:
-    PhaseStatsRec *curPhaseRec(const int logCat) override { return &theRecs[logCat]; }
-
-    PhaseStatsRec theRecs[lgcEnd];
-};
 
 // close kinds by connection sequence number
 class CloseLog : public BcastRcver {
@@ -45,17 +37,6 @@ public:
     }
 
     std::map<int32_t, int32_t> kinds;
-};
-
-class LoopbackPortMgr : public PortMgr {
-public:
-    LoopbackPortMgr() : PortMgr(NetAddr("127.0.0.1", 0)) {}
-
-protected:
-    int allocPort(Socket &sock) override {
-        return sock.bind(NetAddr("127.0.0.1", 0)) ? sock.lport() : -1;
-    }
-    void freePort(int, bool) override {}
 };
 
 // a loopback listener that accepts into plain sockets
@@ -121,17 +102,6 @@ protected:
         EXPECT_TRUE(scanUntil([&] { return srv.acceptOne(); }));
         mgr->putConn(conn);
         return conn;
-    }
-
-    static bool scanUntil(const std::function<bool()> &done) {
-        for (int i = 0; i < 500; ++i) {
-            if (done())
-                return true;
-            const Time tout(0, 10000);
-            Clock::Update(false);
-            TheFileScanner->scan(0, &tout);
-        }
-        return false;
     }
 
     FakePhase phase;

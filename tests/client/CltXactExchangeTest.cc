@@ -2,9 +2,6 @@
 // what a reply's body and a redirect hand to the robot, and that each ends once.
 #include "client/CltXact.h"
 
-#include "../runtime/ContentTestUtil.h"
-#include "../runtime/ErrorLog.h"
-#include "base/PhaseStatsRec.h"
 #include "client/Client.h"
 #include "client/CltConnMgr.h"
 #include "runtime/AddrMap.h"
@@ -16,13 +13,16 @@
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/HostCfg.h"
 #include "runtime/HostMap.h"
-#include "runtime/LogCat.h"
 #include "runtime/PhaseRecSource.h"
-#include "runtime/PortMgr.h"
 #include "runtime/PubWorlds.h"
 #include "runtime/RepHttpHdr.h"
 #include "runtime/SrvRep.h"
 #include "runtime/Viserv.h"
+#include "support/runtime/ContentTestUtil.h"
+#include "support/runtime/ErrorLog.h"
+#include "support/runtime/FakePhase.h"
+#include "support/runtime/LoopbackPortMgr.h"
+#include "support/xstd/scanUntil.h"
 #include "xstd/Clock.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/FileLoc.h"
@@ -33,31 +33,12 @@
 
 #include <sys/socket.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
-
-class FakePhase : public PhaseRecSource {
-public:
-    PhaseStatsRec *curPhaseRec(const int logCat) override { return &theRecs[logCat]; }
-
-    PhaseStatsRec theRecs[lgcEnd];
-};
-
-class LoopbackPortMgr : public PortMgr {
-public:
-    LoopbackPortMgr() : PortMgr(NetAddr("127.0.0.1", 0)) {}
-
-protected:
-    int allocPort(Socket &sock) override {
-        return sock.bind(NetAddr("127.0.0.1", 0)) ? sock.lport() : -1;
-    }
-    void freePort(int, bool) override {}
-};
 
 // ends of transactions, as the channels tell them
 class XactEnds : public BcastRcver {
@@ -162,17 +143,6 @@ protected:
         o.type(1);
         o.name(name);
         return o;
-    }
-
-    static bool scanUntil(const std::function<bool()> &done) {
-        for (int i = 0; i < 500; ++i) {
-            if (done())
-                return true;
-            const Time tout(0, 10000);
-            Clock::Update(false);
-            TheFileScanner->scan(0, &tout);
-        }
-        return false;
     }
 
     // Runs one transaction on a connection the manager gives; the server side reads the

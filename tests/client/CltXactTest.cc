@@ -2,9 +2,6 @@
 // body scan and the stale-reply rule, over a connection that is never opened.
 #include "client/CltXact.h"
 
-#include "../runtime/ContentTestUtil.h"
-#include "../runtime/ErrorLog.h"
-#include "base/PhaseStatsRec.h"
 #include "client/CltOpts.h"
 #include "runtime/AddrMap.h"
 #include "runtime/CommonOpts.h"
@@ -20,6 +17,9 @@
 #include "runtime/Viserv.h"
 #include "runtime/globals.h"
 #include "runtime/httpDate.h"
+#include "support/runtime/ContentTestUtil.h"
+#include "support/runtime/ErrorLog.h"
+#include "support/runtime/FakePhase.h"
 #include "xstd/Clock.h"
 #include "xstd/ConstDistr.h"
 
@@ -37,13 +37,6 @@ const UniqId TheMatchId(0x11111111, 0x22222222, 0x7ffffffa); // ~5 & 0x7fffffff
 const UniqId TheOtherId(0x33333333, 0x44444444, 9);
 const UniqId TheGroup(0x0000000a, 0x0000000b, 0x0000000c);
 const UniqId TheLocalWorld(0x0c2f1a90, 0x5e3a0b71, 2);
-
-class FakePhase : public PhaseRecSource {
-public:
-    PhaseStatsRec *curPhaseRec(const int logCat) override { return &theRecs[logCat]; }
-
-    PhaseStatsRec theRecs[lgcEnd];
-};
 
 // "127.0.0.1:8080" and "127.0.0.2:8080" as viservs, and content type 1
 struct World {

@@ -2,13 +2,13 @@
 // send, each reported to the robot once.
 #include "client/IcpCltXact.h"
 
-#include "../runtime/ErrorLog.h"
-#include "../runtime/IcpTestUtil.h"
 #include "client/Client.h"
 #include "client/CltXact.h"
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/IcpClient.h"
 #include "runtime/IcpMsg.h"
+#include "support/runtime/ErrorLog.h"
+#include "support/runtime/IcpTestUtil.h"
 #include "xstd/Clock.h"
 #include "xstd/FileScanner.h"
 #include "xstd/SelectScanner.h"

@@ -4,12 +4,12 @@
 #include "client/WssFillFreezer.h"
 #include "client/WssTimeFreezer.h"
 
-#include "../runtime/StatTestUtil.h"
 #include "runtime/Comment.h"
 #include "runtime/CommonOpts.h"
 #include "runtime/PhaseCfg.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/globals.h"
+#include "support/runtime/StatTestUtil.h"
 
 #include <gtest/gtest.h>
 

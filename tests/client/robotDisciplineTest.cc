@@ -1,7 +1,7 @@
 // The launch discipline a robot record asks for, and the record none can run.
 #include "client/robotDiscipline.h"
 
-#include "../app/ParseTestUtil.h"
+#include "support/app/ParseTestUtil.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "wkx/RobotSym.h"
 #include "wkx/recordMembers.h"

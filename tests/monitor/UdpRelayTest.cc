@@ -1,12 +1,12 @@
 // The relay end to end in one process: datagrams in, records out to every listener.
 #include "monitor/UdpRelay.h"
 
-#include "../runtime/StatusTestUtil.h"
 #include "MonitorTestUtil.h"
 #include "monitor/RelayClients.h"
 #include "monitor/TcpAcceptor.h"
 #include "runtime/StatusMsg.h"
 #include "runtime/StatusRelayRec.h"
+#include "support/runtime/StatusTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 // fetch lost midway ends the reply early.
 #include "proxy/PxySrvXact.h"
 
-#include "../server/SrvTestUtil.h"
 #include "proxy/Cache.h"
 #include "proxy/CacheEntry.h"
 #include "proxy/DistrPoint.h"
@@ -11,6 +10,7 @@
 #include "runtime/CacheFetcher.h"
 #include "runtime/globals.h"
 #include "runtime/httpDate.h"
+#include "support/server/SrvTestUtil.h"
 
 #include <regex>
 #include <sstream>

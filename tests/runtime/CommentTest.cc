@@ -1,7 +1,7 @@
 // Console messages: the line format, levels against the verbosity, the copy in the program log.
 #include "runtime/Comment.h"
 
-#include "../base/LogTestUtil.h"
+#include "support/base/LogTestUtil.h"
 #include "xstd/Clock.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,9 @@
 #include "runtime/LogCat.h"
 #include "runtime/PhaseRecSource.h"
 #include "runtime/PortMgr.h"
+#include "support/runtime/FakePhase.h"
+#include "support/runtime/LoopbackPortMgr.h"
+#include "support/xstd/scanUntil.h"
 #include "xstd/Clock.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/FileScanner.h"
@@ -46,35 +49,6 @@ int OpenFdCount() {
     ::closedir(dir);
     return count - 1; // the directory's own
 }
-
-class FakePhase : public PhaseRecSource {
-public:
-    PhaseStatsRec *curPhaseRec(const int logCat) override { return &theRecs[logCat]; }
-
-    PhaseStatsRec theRecs[lgcEnd];
-};
-
-// binds to an ephemeral loopback port
-class LoopbackPortMgr : public PortMgr {
-public:
-    LoopbackPortMgr() : PortMgr(NetAddr("127.0.0.1", 0)) {}
-
-protected:
-    int allocPort(Socket &sock) override {
-        if (!sock.bind(NetAddr("127.0.0.1", 0)))
-            return -1;
-        ++binds;
-        return sock.lport();
-    }
-    void freePort(int, const bool good) override {
-        ++releases;
-        EXPECT_TRUE(good);
-    }
-
-public:
-    int binds = 0;
-    int releases = 0;
-};
 
 // what each connection went through, by sequence number
 class ConnEvents : public BcastRcver {
@@ -209,18 +183,7 @@ protected:
         TheStartTime = savedStart;
         EXPECT_EQ(Socket::TheOpenCount, openBefore);
         EXPECT_EQ(OpenFdCount(), fdsBefore) << "a descriptor was left open";
-    }
-
-    // scans until done() (asked once per scan) or about five seconds have passed
-    static bool scanUntil(const std::function<bool()> &done) {
-        for (int i = 0; i < 500; ++i) {
-            if (done())
-                return true;
-            const Time tout(0, 10000);
-            Clock::Update(false);
-            TheFileScanner->scan(0, &tout);
-        }
-        return false;
+        EXPECT_EQ(ports.badReleases, 0) << "a port was released as unusable";
     }
 
     // waits until the direction is ready, then calls io until it moves something

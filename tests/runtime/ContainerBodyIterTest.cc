@@ -3,8 +3,8 @@
 #include "runtime/ContainerBodyIter.h"
 
 #include "BodyTestUtil.h"
-#include "ContentTestUtil.h"
 #include "runtime/EmbedContMdl.h"
+#include "support/runtime/ContentTestUtil.h"
 #include "xstd/ConstDistr.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 #include "runtime/ContentCfg.h"
 
 #include "BodyTestUtil.h"
-#include "ContentTestUtil.h"
 #include "LoadTestUtil.h"
 #include "runtime/EmbedContMdl.h"
 #include "runtime/RndBodyIter.h"
+#include "support/runtime/ContentTestUtil.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/RndPermut.h"
 

@@ -1,8 +1,8 @@
 // The content kinds registry: one type id per printed record, in the order first met.
 #include "runtime/ContentMgr.h"
 
-#include "ContentTestUtil.h"
 #include "base/ContTypeStat.h"
+#include "support/runtime/ContentTestUtil.h"
 #include "xstd/ConstDistr.h"
 
 #include <gtest/gtest.h>

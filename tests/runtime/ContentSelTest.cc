@@ -2,7 +2,6 @@
 // distribution report, the kind a server gives a request and the records it refuses.
 #include "runtime/ContentSel.h"
 
-#include "ContentTestUtil.h"
 #include "base/ObjId.h"
 #include "runtime/Comment.h"
 #include "runtime/ContentCfg.h"
@@ -10,6 +9,7 @@
 #include "runtime/HostMap.h"
 #include "runtime/ServerContentCfg.h"
 #include "runtime/oid2ContType.h"
+#include "support/runtime/ContentTestUtil.h"
 #include "xstd/ConstDistr.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 #include "runtime/DnsMgr.h"
 
 #include "DnsTestUtil.h"
-#include "ErrorLog.h"
 #include "runtime/Agent.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
@@ -13,6 +12,7 @@
 #include "runtime/DnsXact.h"
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/LogCat.h"
+#include "support/runtime/ErrorLog.h"
 #include "xstd/Clock.h"
 #include "xstd/FileScanner.h"
 #include "xstd/SelectScanner.h"

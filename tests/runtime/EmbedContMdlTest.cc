@@ -1,8 +1,8 @@
 // The embedded-content model: counts, shares and the identifiers of embedded objects.
 #include "runtime/EmbedContMdl.h"
 
-#include "ContentTestUtil.h"
 #include "runtime/ContentMgr.h"
+#include "support/runtime/ContentTestUtil.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/Rnd.h"
 

@@ -6,6 +6,7 @@
 #include "runtime/BcastRcver.h"
 #include "runtime/LogCat.h"
 #include "runtime/PhaseRecSource.h"
+#include "support/runtime/FakePhase.h"
 #include "xstd/Clock.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,6 @@
 namespace {
 
 // one record per log category, as a phase holds them
-class FakePhase : public PhaseRecSource {
-public:
-    PhaseStatsRec *curPhaseRec(const int logCat) override { return &theRecs[logCat]; }
-
-    PhaseStatsRec theRecs[lgcEnd];
-};
-
 class ErrorCounter : public BcastRcver {
 public:
     ErrorCounter() {

@@ -1,7 +1,7 @@
-#include "../base/StatRecTestUtil.h"
 #include "HttpTestUtil.h"
 #include "runtime/RepHttpHdr.h"
 #include "runtime/ReqHttpHdr.h"
+#include "support/base/StatRecTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The ICP client: request numbers, and which replies reach which requester.
 #include "runtime/IcpClient.h"
 
-#include "ErrorLog.h"
-#include "IcpTestUtil.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
 #include "runtime/Comment.h"
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/IcpClientUser.h"
+#include "support/runtime/ErrorLog.h"
+#include "support/runtime/IcpTestUtil.h"
 
 #include <gtest/gtest.h>
 

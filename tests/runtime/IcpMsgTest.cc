@@ -1,11 +1,11 @@
 // ICP messages: the bytes sent, and what a received datagram gives or why it is dropped.
 #include "runtime/IcpMsg.h"
 
-#include "ErrorLog.h"
-#include "IcpTestUtil.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
 #include "runtime/ErrorCatalogue.h"
+#include "support/runtime/ErrorLog.h"
+#include "support/runtime/IcpTestUtil.h"
 
 #include <gtest/gtest.h>
 

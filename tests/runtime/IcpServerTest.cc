@@ -2,14 +2,14 @@
 // one agent that is both responder and requester on one socket.
 #include "runtime/IcpServer.h"
 
-#include "ErrorLog.h"
-#include "IcpTestUtil.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/IcpCache.h"
 #include "runtime/IcpClient.h"
 #include "runtime/IcpClientUser.h"
+#include "support/runtime/ErrorLog.h"
+#include "support/runtime/IcpTestUtil.h"
 #include "xstd/FileScanner.h"
 #include "xstd/SelectScanner.h"
 #include "xstd/Socket.h"

@@ -1,11 +1,11 @@
 // ICP transactions: what finishing with and without an error records and reports.
 #include "runtime/IcpXaction.h"
 
-#include "IcpTestUtil.h"
-#include "StatTestUtil.h"
 #include "runtime/BcastRcver.h"
 #include "runtime/ErrorMgr.h"
 #include "runtime/IcpMsg.h"
+#include "support/runtime/IcpTestUtil.h"
+#include "support/runtime/StatTestUtil.h"
 
 #include <gtest/gtest.h>
 

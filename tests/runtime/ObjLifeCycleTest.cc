@@ -1,8 +1,8 @@
 // Object life cycles: modification and expiry times at the edges of their settings.
 #include "runtime/ObjLifeCycle.h"
 
-#include "ContentTestUtil.h"
 #include "base/ObjTimes.h"
+#include "support/runtime/ContentTestUtil.h"
 #include "xstd/Clock.h"
 #include "xstd/ConstDistr.h"
 

@@ -1,12 +1,12 @@
 // Object worlds: growth, freezing, repeats, the newer-world rule and the binary log.
 #include "runtime/ObjWorld.h"
 
-#include "../base/LogTestUtil.h"
 #include "WorldTestUtil.h"
 #include "base/ObjId.h"
 #include "base/PopUnif.h"
 #include "runtime/PopModel.h"
 #include "runtime/PopModelCfg.h"
+#include "support/base/LogTestUtil.h"
 #include "xstd/Rnd.h"
 
 #include <gtest/gtest.h>

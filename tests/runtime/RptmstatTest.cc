@@ -1,10 +1,10 @@
 // Response-time load control: its decisions after each sample, its lines and its checks.
 #include "runtime/Rptmstat.h"
 
-#include "StatTestUtil.h"
 #include "runtime/Comment.h"
 #include "runtime/PhaseCfg.h"
 #include "runtime/StatPhase.h"
+#include "support/runtime/StatTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The robots' start-up scan over three visible servers, one of which already has objects.
 #include "runtime/ServerScan.h"
 
-#include "StatTestUtil.h"
 #include "base/ObjId.h"
 #include "runtime/Comment.h"
 #include "runtime/PubWorlds.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/Viserv.h"
+#include "support/runtime/StatTestUtil.h"
 #include "xstd/Rnd.h"
 
 #include <gtest/gtest.h>

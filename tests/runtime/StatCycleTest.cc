@@ -2,7 +2,6 @@
 // period, and a phase change inside the broadcast of the transaction that ends the phase.
 #include "runtime/StatCycle.h"
 
-#include "StatTestUtil.h"
 #include "base/OLogTimeStamp.h"
 #include "runtime/Comment.h"
 #include "runtime/CommonOpts.h"
@@ -11,6 +10,7 @@
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/StatusMsg.h"
 #include "runtime/StatusNotifier.h"
+#include "support/runtime/StatTestUtil.h"
 #include "xstd/Socket.h"
 
 #include <gtest/gtest.h>

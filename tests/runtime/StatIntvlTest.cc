@@ -1,11 +1,11 @@
 // Interval accounting: which parts of a record each connection and transaction event changes.
 #include "runtime/StatIntvl.h"
 
-#include "IcpTestUtil.h"
-#include "StatTestUtil.h"
 #include "base/StatIntvlRec.h"
 #include "runtime/Connection.h"
 #include "runtime/IcpMsg.h"
+#include "support/runtime/IcpTestUtil.h"
+#include "support/runtime/StatTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,6 @@
 // the phase line, locks, synchronisation with peers and the run's end.
 #include "runtime/StatPhase.h"
 
-#include "IcpTestUtil.h"
-#include "StatTestUtil.h"
 #include "base/OLogTimeStamp.h"
 #include "runtime/Comment.h"
 #include "runtime/CommonOpts.h"
@@ -11,6 +9,8 @@
 #include "runtime/PhaseCfg.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/StatsSampleMgr.h"
+#include "support/runtime/IcpTestUtil.h"
+#include "support/runtime/StatTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Statistics samples: start order, the sampling budget, console lines, log entries and checks.
 #include "runtime/StatsSampleMgr.h"
 
-#include "StatTestUtil.h"
 #include "runtime/Comment.h"
+#include "support/runtime/StatTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The status message's bytes on the wire, its labels, and the length check of its reader.
 #include "runtime/StatusMsg.h"
 
-#include "StatusTestUtil.h"
+#include "support/runtime/StatusTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The relay record: the message's bytes in front, the five added words, the address untouched.
 #include "runtime/StatusRelayRec.h"
 
-#include "StatusTestUtil.h"
+#include "support/runtime/StatusTestUtil.h"
 #include "xstd/NetAddr.h"
 
 #include <gtest/gtest.h>

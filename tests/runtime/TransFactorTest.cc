@@ -1,9 +1,9 @@
 // Phase factors: their values over a phase, continuation between phases, and scaling.
 #include "runtime/TransFactor.h"
 
-#include "StatTestUtil.h"
 #include "runtime/PhaseCfg.h"
 #include "runtime/StatPhase.h"
+#include "support/runtime/StatTestUtil.h"
 
 #include <gtest/gtest.h>
 

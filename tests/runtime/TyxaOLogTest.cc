@@ -1,8 +1,8 @@
 // The program log: magic words, the tag directory, time stamps and the periodic flush.
 #include "runtime/TyxaOLog.h"
 
-#include "../base/LogTestUtil.h"
 #include "base/OLogTimeStamp.h"
+#include "support/base/LogTestUtil.h"
 #include "xstd/AlarmClock.h"
 #include "xstd/Clock.h"
 #include "xstd/String.h"

@@ -2,7 +2,6 @@
 // counts, the sample records and the dumps.
 #include "runtime/Xaction.h"
 
-#include "../base/LogTestUtil.h"
 #include "base/OLogTimeStamp.h"
 #include "base/PhaseStatsRec.h"
 #include "base/PlainFarm.h"
@@ -15,6 +14,8 @@
 #include "runtime/LogCat.h"
 #include "runtime/PhaseRecSource.h"
 #include "runtime/TyxaOLog.h"
+#include "support/base/LogTestUtil.h"
+#include "support/runtime/FakePhase.h"
 #include "xstd/Clock.h"
 
 #include <gtest/gtest.h>
@@ -93,13 +94,6 @@ public:
     }
 
     std::string events;
-};
-
-class FakePhase : public PhaseRecSource {
-public:
-    PhaseStatsRec *curPhaseRec(const int logCat) override { return &theRecs[logCat]; }
-
-    PhaseStatsRec theRecs[lgcEnd];
 };
 
 int32_t wordAt(const std::string &bytes, const size_t pos) {

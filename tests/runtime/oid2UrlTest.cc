@@ -2,11 +2,11 @@
 // extension.
 #include "runtime/oid2Url.h"
 
-#include "ContentTestUtil.h"
 #include "base/ObjId.h"
 #include "runtime/AddrMap.h"
 #include "runtime/ContentMgr.h"
 #include "runtime/Viserv.h"
+#include "support/runtime/ContentTestUtil.h"
 #include "xstd/ConstDistr.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // A server that cannot listen ends the program, each way with its own exit code.
 #include "server/Server.h"
 
-#include "SrvTestUtil.h"
 #include "server/SrvConnMgr.h"
+#include "support/server/SrvTestUtil.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // model, and the reply kind a request gets.
 #include "server/SrvCfg.h"
 
-#include "SrvTestUtil.h"
 #include "base/ObjId.h"
 #include "server/SrvCfgs.h"
+#include "support/server/SrvTestUtil.h"
 #include "wkx/ServerSym.h"
 #include "wkx/recordMembers.h"
 

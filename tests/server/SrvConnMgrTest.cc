@@ -2,11 +2,11 @@
 // first bytes (or their absence) on a new or idle connection lead to.
 #include "server/SrvConnMgr.h"
 
-#include "../runtime/ErrorLog.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"
 #include "runtime/ErrorCatalogue.h"
 #include "server/SrvConnOwner.h"
+#include "support/runtime/ErrorLog.h"
 #include "xstd/Clock.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/FileScanner.h"

@@ -2,11 +2,11 @@
 // that refuse a request, persistence and pipelining, and the rules replies follow.
 #include "server/SrvXact.h"
 
-#include "../runtime/ErrorLog.h"
-#include "SrvTestUtil.h"
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/globals.h"
 #include "server/SrvOpts.h"
+#include "support/runtime/ErrorLog.h"
+#include "support/server/SrvTestUtil.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/UnifDistr.h"
 

@@ -1,6 +1,6 @@
 // Helpers shared by the binary log tests: a byte sink, big-endian words, a program-style log.
-#ifndef TYXA_TESTS_BASE_LOGTESTUTIL_H
-#define TYXA_TESTS_BASE_LOGTESTUTIL_H
+#ifndef TYXA_TESTS_SUPPORT_BASE_LOGTESTUTIL_H
+#define TYXA_TESTS_SUPPORT_BASE_LOGTESTUTIL_H
 
 #include "base/ILog.h"
 #include "base/LogEntryHdr.h"

@@ -1,6 +1,6 @@
 // Content and life-cycle records as plain values, for the content tests.
-#ifndef TYXA_TESTS_RUNTIME_CONTENTTESTUTIL_H
-#define TYXA_TESTS_RUNTIME_CONTENTTESTUTIL_H
+#ifndef TYXA_TESTS_SUPPORT_RUNTIME_CONTENTTESTUTIL_H
+#define TYXA_TESTS_SUPPORT_RUNTIME_CONTENTTESTUTIL_H
 
 #include "runtime/ContentKindCfg.h"
 #include "runtime/LifeCycleCfg.h"

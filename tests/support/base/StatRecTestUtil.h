@@ -1,13 +1,13 @@
 // Helpers for the statistics record tests: a stored payload, a reload, a report text.
-#ifndef TYXA_TESTS_BASE_STATRECTESTUTIL_H
-#define TYXA_TESTS_BASE_STATRECTESTUTIL_H
+#ifndef TYXA_TESTS_SUPPORT_BASE_STATRECTESTUTIL_H
+#define TYXA_TESTS_SUPPORT_BASE_STATRECTESTUTIL_H
 
-#include "LogTestUtil.h"
 #include "base/AggrStat.h"
 #include "base/Histogram.h"
 #include "base/HitMissHistStat.h"
 #include "base/ILog.h"
 #include "base/TmSzHistStat.h"
+#include "support/base/LogTestUtil.h"
 #include "xstd/gadgets.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // Servers of a configuration text running in the test's own loop, and a client that
 // talks to them over loopback.
-#ifndef TYXA_TESTS_SERVER_SRVTESTUTIL_H
-#define TYXA_TESTS_SERVER_SRVTESTUTIL_H
+#ifndef TYXA_TESTS_SUPPORT_SERVER_SRVTESTUTIL_H
+#define TYXA_TESTS_SUPPORT_SERVER_SRVTESTUTIL_H
 
-#include "../app/ParseTestUtil.h"
 #include "app/AgentSymCfg.h"
 #include "app/TyxaApp.h"
 #include "runtime/LogCat.h"
 #include "runtime/ReqHttpHdr.h"
 #include "server/Server.h"
 #include "server/SrvXactFarm.h"
+#include "support/app/ParseTestUtil.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "xstd/Clock.h"
 #include "xstd/FileScanner.h"

@@ -1,8 +1,8 @@
 // Reads a binary log to its end as a tool that sums logs would: every entry is
 // loaded as the record its tag names, reported, and merged or joined into one
 // sum per kind of record; the sums are reported at the end.
-#ifndef TYXA_FUZZ_LOGWALKER_H
-#define TYXA_FUZZ_LOGWALKER_H
+#ifndef TYXA_TESTS_SUPPORT_BASE_LOGWALKER_H
+#define TYXA_TESTS_SUPPORT_BASE_LOGWALKER_H
 
 #include "base/AggrStat.h"
 #include "base/BStream.h"

@@ -1,6 +1,6 @@
 // Hex words of byte images, for comparing status messages and relay records with goldens.
-#ifndef TYXA_TESTS_RUNTIME_STATUSTESTUTIL_H
-#define TYXA_TESTS_RUNTIME_STATUSTESTUTIL_H
+#ifndef TYXA_TESTS_SUPPORT_RUNTIME_STATUSTESTUTIL_H
+#define TYXA_TESTS_SUPPORT_RUNTIME_STATUSTESTUTIL_H
 
 #include <cstdio>
 #include <string>

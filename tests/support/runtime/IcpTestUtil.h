@@ -1,7 +1,7 @@
 // Fakes shared by the ICP tests: transactions with the outcome a test chooses, the
 // origin server that objects belong to, and datagrams laid out byte by byte.
-#ifndef TYXA_TESTS_RUNTIME_ICPTESTUTIL_H
-#define TYXA_TESTS_RUNTIME_ICPTESTUTIL_H
+#ifndef TYXA_TESTS_SUPPORT_RUNTIME_ICPTESTUTIL_H
+#define TYXA_TESTS_SUPPORT_RUNTIME_ICPTESTUTIL_H
 
 #include "base/ObjId.h"
 #include "runtime/AddrMap.h"

@@ -1,7 +1,7 @@
 // Runs a configuration text through the language, for the tests of the settings read
 // from its records.
-#ifndef TYXA_TESTS_APP_PARSETESTUTIL_H
-#define TYXA_TESTS_APP_PARSETESTUTIL_H
+#ifndef TYXA_TESTS_SUPPORT_APP_PARSETESTUTIL_H
+#define TYXA_TESTS_SUPPORT_APP_PARSETESTUTIL_H
 
 #include "wkx/WkxParser.h"
 #include "wkx/WkxPp.h"

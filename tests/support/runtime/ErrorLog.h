@@ -1,7 +1,7 @@
 // The errors reported on the error channel while it lives, for tests of what a peer's
 // input makes the program report.
-#ifndef TYXA_TESTS_RUNTIME_ERRORLOG_H
-#define TYXA_TESTS_RUNTIME_ERRORLOG_H
+#ifndef TYXA_TESTS_SUPPORT_RUNTIME_ERRORLOG_H
+#define TYXA_TESTS_SUPPORT_RUNTIME_ERRORLOG_H
 
 #include "runtime/BcastChannel.h"
 #include "runtime/BcastRcver.h"

@@ -1,14 +1,14 @@
 // Fakes shared by the tests of intervals, phases and load control: transactions
 // with the outcome a test chooses, and a clock that moves only when told.
-#ifndef TYXA_TESTS_RUNTIME_STATTESTUTIL_H
-#define TYXA_TESTS_RUNTIME_STATTESTUTIL_H
+#ifndef TYXA_TESTS_SUPPORT_RUNTIME_STATTESTUTIL_H
+#define TYXA_TESTS_SUPPORT_RUNTIME_STATTESTUTIL_H
 
-#include "../base/LogTestUtil.h"
 #include "base/ContTypeStat.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/LogCat.h"
 #include "runtime/TyxaOLog.h"
 #include "runtime/Xaction.h"
+#include "support/base/LogTestUtil.h"
 #include "xstd/AlarmClock.h"
 #include "xstd/Clock.h"
 
