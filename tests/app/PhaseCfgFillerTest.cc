@@ -5,6 +5,8 @@
 #include "wkx/PhaseSym.h"
 #include "wkx/recordMembers.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 const PhaseSym &PhaseAt(int i) {

@@ -13,6 +13,8 @@
 #include "wkx/recordMembers.h"
 #include "xstd/RndDistr.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 TEST(RecordCfgsTest, AgentSettingsOutliveTheInterpretersLists) {

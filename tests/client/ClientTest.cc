@@ -35,6 +35,8 @@
 #include "xstd/SelectScanner.h"
 #include "xstd/Socket.h"
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstdlib>

@@ -20,6 +20,8 @@
 #include "wkx/recordMembers.h"
 #include "xstd/Rnd.h"
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <memory>

@@ -7,6 +7,8 @@
 #include "wkx/recordMembers.h"
 #include "xstd/RndDistr.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace {

@@ -3,7 +3,7 @@
 #   dns.sh <zonegen> <dns_lookup> <case>
 # nsd runs in the foreground on a free loopback port, from a configuration and the zone
 # that zonegen writes, all in a temporary directory; a case whose nsd cannot start is
-# skipped (exit 77).
+# skipped (exit 77), and fails under CI.
 set -u
 . "$(dirname "$0")/lib.sh"
 zonegen=$1
@@ -11,45 +11,27 @@ prog=$2
 prog_name=dns_lookup
 case_name=$3
 work=$(mktemp -d)
-nsd_pid=
-cleanup() {
-    if [ -n "$nsd_pid" ]; then
-        kill -TERM "$nsd_pid" 2>/dev/null
-        wait "$nsd_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
-skip() {
-    echo "SKIP [$case_name]: $*" >&2
-    exit 77
-}
-
-free_port() {
-    python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-# lookup <timeout msec> <servers> <names...>: bounded; sets rc, the streams in $work/out and $work/err
-lookup() {
-    (exec -a "$prog_name" timeout -s INT 20 "$prog" "$@") >"$work/out" 2>"$work/err"
-    rc=$?
+# the program's arguments: <timeout msec> <servers> <names...>
+# nsd_settled: nsd has ended, or it resolves a name of its zone (nsd_answers)
+nsd_settled() {
+    nsd_answers=
+    kill -0 "$nsd_pid" 2>/dev/null || return 0
+    run 100 "127.0.0.1:$nsd_port" h1.bench.test
+    grep -qx 'h1.bench.test 10.0.1.1:80' "$work/out" && nsd_answers=yes
 }
 
 # start_nsd: nsd serving bench.test (h1-h3 at 10.0.1.1-3, and an alias of h2) on
 # 127.0.0.1:$nsd_port, answering; skips the case when it cannot be started
 start_nsd() {
-    if ! command -v nsd >/dev/null; then
-        [ "${CI:-}" = true ] && fail "nsd is not installed; CI must install it"
-        skip "nsd is not installed (apt-get install nsd)"
-    fi
+    need nsd nsd
     local dir=$work/nsd attempt
     mkdir -p "$dir"
     (cd "$dir" && "$zonegen" --domain bench.test --addrs 10.0.1.1-3 --names 'h[1-3].bench.test' \
         >stanzas) || fail "zonegen failed"
     echo 'alias.bench.test. IN CNAME h2.bench.test.' >>"$dir/bench.test"
     for attempt in 1 2 3; do
-        nsd_port=$(free_port)
+        nsd_port=$(free_port both)
         cat >"$dir/nsd.conf" <<CONF
 server:
     ip-address: 127.0.0.1
@@ -71,21 +53,16 @@ zone:
     name: bench.test
     zonefile: "$dir/bench.test"
 CONF
-        timeout -s INT 120 nsd -d -c "$dir/nsd.conf" >"$dir/nsd.out" 2>&1 &
-        nsd_pid=$!
-        for _ in $(seq 50); do
-            kill -0 "$nsd_pid" 2>/dev/null || break
-            lookup 100 "127.0.0.1:$nsd_port" h1.bench.test
-            grep -qx 'h1.bench.test 10.0.1.1:80' "$work/out" && return 0
-        done
-        kill -TERM "$nsd_pid" 2>/dev/null
-        wait "$nsd_pid" 2>/dev/null
-        nsd_pid=
+        spawn 120 nsd -d -c "$dir/nsd.conf" >"$dir/nsd.out" 2>&1
+        nsd_pid=$spawned
+        wait_for 10 nsd_settled
+        [ -n "$nsd_answers" ] && return 0
+        stop_pid "$nsd_pid" TERM
     done
     skip "nsd did not start: $(cat "$dir/nsd.out" "$dir/nsd.log" 2>/dev/null | tail -5)"
 }
 
-# expect <lines...>: the output of the last lookup, with the console's time prefixes
+# expect <lines...>: the output of the last run, with the console's time prefixes
 # cut and source lines shown as N
 expect() {
     [ "$rc" = 0 ] || fail "exit code $rc; stderr: $(cat "$work/err")"
@@ -98,7 +75,7 @@ pos='src/runtime/DnsXact.cc:N: error:'
 case $case_name in
 resolve)
     start_nsd
-    lookup 2000 "127.0.0.1:$nsd_port" h1.bench.test h2.bench.test. h3.bench.test alias.bench.test \
+    run 2000 "127.0.0.1:$nsd_port" h1.bench.test h2.bench.test. h3.bench.test alias.bench.test \
         missing.bench.test bench.test
     # the last two: a name the zone lacks, and one without an A record
     expect "${pos} 1/1 (c63) DNServer did not resolve domain name" \
@@ -108,9 +85,9 @@ resolve)
     ;;
 timeout)
     # nothing listens on the port: the one time-out ends the lookup
-    port=$(free_port)
+    port=$(free_port udp)
     start=$(date +%s%N)
-    lookup 300 "127.0.0.1:$port" h1.bench.test
+    run 300 "127.0.0.1:$port" h1.bench.test
     elapsed=$((($(date +%s%N) - start) / 1000000))
     expect "${pos} 1/1 (c58) timedout waiting for DNServer response" "h1.bench.test none"
     [ "$elapsed" -ge 300 ] || fail "ended after ${elapsed} ms, before the time-out"
@@ -119,10 +96,10 @@ timeout-no-retry)
     # a time-out is not retried at the next server, although that one would answer;
     # the other way round the silent server is never asked
     start_nsd
-    port=$(free_port)
-    lookup 300 "127.0.0.1:$port,127.0.0.1:$nsd_port" h1.bench.test
+    port=$(free_port udp)
+    run 300 "127.0.0.1:$port,127.0.0.1:$nsd_port" h1.bench.test
     expect "${pos} 1/1 (c58) timedout waiting for DNServer response" "h1.bench.test none"
-    lookup 300 "127.0.0.1:$nsd_port,127.0.0.1:$port" h1.bench.test
+    run 300 "127.0.0.1:$nsd_port,127.0.0.1:$port" h1.bench.test
     expect "h1.bench.test 10.0.1.1:80"
     ;;
 *)

@@ -10,32 +10,10 @@ prog=$1
 prog_name=icp_driver
 case_name=$2
 work=$(mktemp -d)
-pids=()
-trap 'stop_all TERM' EXIT
-
-# free_port <tcp|udp>: a loopback port nothing is bound to at the moment
-free_port() {
-    python3 -c 'import socket, sys
-s = socket.socket(socket.AF_INET, socket.SOCK_STREAM if sys.argv[1] == "tcp" else socket.SOCK_DGRAM)
-s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])' "$1"
-}
-
-# wait_for <seconds> <command...>: polls every 0.1 s until the command succeeds
-wait_for() {
-    local tries=$(($1 * 10))
-    shift
-    while ! "$@" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
 
 # query <peer address> <peer port> <name> <time-out ms>: the driver's output in $work/out
 query() {
-    timeout -s INT 20 "$prog" query "$origin_port" "$@" >"$work/out" 2>"$work/err"
-    rc=$?
+    run query "$origin_port" "$@"
     [ "$rc" = 0 ] || fail "driver exit code $rc: $(cat "$work/out" "$work/err")"
 }
 
@@ -46,59 +24,26 @@ start_origin() {
     path=$("$prog" path 1)
     mkdir -p "$work/www$(dirname "$path")"
     echo "object one" >"$work/www$path"
-    (cd "$work/www" && exec timeout -s INT 60 python3 -m http.server "$origin_port" \
-        --bind 127.0.0.1) >"$work/origin.log" 2>&1 &
-    pids+=($!)
+    spawn 60 python3 -m http.server "$origin_port" --bind 127.0.0.1 --directory "$work/www" \
+        >"$work/origin.log" 2>&1
     wait_for 10 curl -sf -o /dev/null "http://127.0.0.1:$origin_port$path" ||
         fail "the origin does not serve $path: $(cat "$work/origin.log")"
     object_url="http://127.0.0.1:$origin_port$path"
 }
 
-# start_squid: squid in the foreground, HTTP on 127.0.0.1 and ICP on 127.0.0.3 (squid ignores
-# queries from its own address), everything it writes in $work/squid
-start_squid() {
-    command -v squid >/dev/null || skip "squid is not installed (apt-get install squid)"
-    http_port=$(free_port tcp)
-    icp_port=$(free_port udp)
-    mkdir "$work/squid"
-    # as root squid runs as its unprivileged user, which must reach and write its logs
-    if [ "$(id -u)" = 0 ]; then
-        id proxy >/dev/null 2>&1 || skip "squid runs as root only with its user proxy"
-        chmod 0755 "$work"
-        chown proxy "$work/squid"
-    fi
-    cat >"$work/squid/squid.conf" <<CONF
-http_port 127.0.0.1:$http_port
-icp_port $icp_port
-udp_incoming_address 127.0.0.3
-icp_access allow all
-http_access allow all
-icp_hit_stale on
-cache_mem 8 MB
-maximum_object_size_in_memory 1 MB
-refresh_pattern . 60 20% 4320
-dns_nameservers 127.0.0.1
-pinger_enable off
-cache_log $work/squid/cache.log
-access_log stdio:$work/squid/access.log
-cache_store_log none
-pid_filename $work/squid/squid.pid
-coredump_dir $work/squid
-shutdown_lifetime 0 seconds
-CONF
-    timeout -s INT 60 squid -N -f "$work/squid/squid.conf" >"$work/squid.out" 2>&1 &
-    squid_pid=$!
-    pids+=("$squid_pid")
-    if ! wait_for 15 grep -q "Accepting ICP messages on 127.0.0.3:$icp_port" \
-        "$work/squid/cache.log"; then
-        skip "squid does not start: $(tail -n 15 "$work/squid.out" "$work/squid/cache.log" 2>&1)"
-    fi
+# start_icp_squid: squid with HTTP on 127.0.0.1 and ICP on 127.0.0.3 (squid ignores
+# queries from its own address); sets http_port and icp_port
+start_icp_squid() {
+    icp_port=$(free_port udp 127.0.0.3)
+    start_squid "icp_port $icp_port" "udp_incoming_address 127.0.0.3" "icp_access allow all" \
+        "icp_hit_stale on" "refresh_pattern . 60 20% 4320"
+    http_port=$squid_port
 }
 
 case "$case_name" in
 squid)
     start_origin
-    start_squid
+    start_icp_squid
     curl -sf -o /dev/null --max-time 10 --proxy "http://127.0.0.1:$http_port" "$object_url" ||
         fail "cannot fetch $object_url through squid"
     query 127.0.0.3 "$icp_port" 1 5000

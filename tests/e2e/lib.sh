@@ -1,33 +1,120 @@
 # Helpers shared by the end-to-end case scripts. Before sourcing, the script sets
 # prog (the program), prog_name (its name as run), case_name, work (a scratch
-# directory) and, for golden files, data (their directory).
+# directory) and, for golden files, data (their directory); tyxasrv's helpers run srv.
+#
+# Sourcing it traps the script's exit, SIGINT and SIGTERM: every process started with
+# spawn is stopped and the scratch directory removed, however the case ends. Processes
+# run in the script's process group, so a signal to the group (Ctrl-C, or CTest ending
+# the test's process tree) reaches them too.
+
+pids=()
 
 # stop_all <signal>: the signal to every process in pids, then waits for them and removes
-# the scratch directory; scripts that start peers trap it on EXIT
+# the scratch directory; runs on exit (a script may trap it itself with another signal)
 stop_all() {
     local pid
+    # a second signal must not cut the cleanup short
+    trap '' INT TERM
     for pid in "${pids[@]}"; do
         kill -"$1" "$pid" 2>/dev/null
     done
-    wait 2>/dev/null
-    rm -rf "$work"
+    # spawn's time bound kills what the signal does not end
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null
+    done
+    pids=()
+    [ -z "${work:-}" ] || rm -rf "$work"
 }
+trap 'stop_all TERM' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 fail() {
     echo "FAIL [$case_name]: $*" >&2
     exit 1
 }
 
-# run <args...>: sets rc; the streams land in $work/out and $work/err
+# skip <reason>: the case cannot run here (exit 77); under CI (CI=true) a missing or
+# failing peer is a failure instead
+skip() {
+    if [ "${CI:-}" = true ]; then
+        fail "$*; CI must provide it"
+    fi
+    echo "SKIP [$case_name]: $*" >&2
+    exit 77
+}
+
+# need <command> <package>: skips the case where the command is not installed
+need() {
+    command -v "$1" >/dev/null || skip "$1 is not installed (apt-get install $2)"
+}
+
+# bounded <seconds> <name> <program> <args...>: runs the program as <name> in this
+# script's process group, interrupted (SIGINT) after <seconds>; a signal sent to the
+# bound reaches the program, and one that the program outlives by 10 s kills it. The
+# script waits for it as for a background job, so that its own SIGTERM or SIGINT ends
+# it at once and the cleanup stops the program.
+bounded() {
+    local seconds=$1 name=$2 pid status
+    shift 2
+    local cmd=(timeout --foreground -k 10 -s INT "$seconds" bash -c 'exec -a "$0" "$@"' "$name" "$@")
+    # spawn_as replaces its background shell, so that its pid is the bound's
+    [ -z "${bound_by_exec:-}" ] || exec "${cmd[@]}"
+    "${cmd[@]}" <&0 &
+    pid=$!
+    pids+=("$pid")
+    wait "$pid"
+    status=$?
+    unset 'pids[-1]'
+    return "$status"
+}
+
+# spawn_as <name> <seconds> <program> <args...>: bounded in the background; redirect the
+# call to keep its streams; sets spawned to its pid and adds it to pids
+spawn_as() {
+    local name=$1
+    shift
+    bound_by_exec=exec bounded "$1" "$name" "${@:2}" &
+    spawned=$!
+    pids+=("$spawned")
+}
+
+# spawn <seconds> <program> <args...>: spawn_as the program's file name
+spawn() {
+    spawn_as "${2##*/}" "$@"
+}
+
+# wait_end <pid> [seconds]: waits for the process (20 s by default), its exit code in rc;
+# one still going then fails the case
+wait_end() {
+    wait_for "${2:-20}" eval "! kill -0 $1" || fail "process $1 does not end"
+    wait "$1"
+    rc=$?
+}
+
+# stop_pid <pid> [signal]: sends the signal (SIGINT by default), then wait_end
+stop_pid() {
+    kill -"${2:-INT}" "$1" 2>/dev/null
+    wait_end "$1"
+}
+
+# run <args...>: a bounded run of the program as prog_name; sets rc; the streams land in
+# $work/out and $work/err
 run() {
-    (exec -a "$prog_name" "$prog" "$@") >"$work/out" 2>"$work/err"
+    bounded 60 "$prog_name" "$prog" "$@" >"$work/out" 2>"$work/err"
     rc=$?
 }
 
 # run_full <args...>: as run, with the standard output on a full device
 run_full() {
-    (exec -a "$prog_name" "$prog" "$@") >/dev/full 2>"$work/err"
+    bounded 60 "$prog_name" "$prog" "$@" >/dev/full 2>"$work/err"
     rc=$?
+}
+
+# expect_rc <code>: the last run's exit code
+expect_rc() {
+    [ "$rc" = "$1" ] ||
+        fail "exit code $rc, expected $1; stdout: $(tail -n 30 "$work/out" 2>&1); stderr: $(cat "$work/err" 2>&1)"
 }
 
 # expect_full_output: the run failed as a full standard output makes it fail
@@ -45,15 +132,6 @@ same() {
         diff -u "$data/$2" "$1" >&2 || fail "$(basename "$1") differs from $2"
     fi
     return 0
-}
-
-# skip <reason>: the case cannot run here (exit 77); under CI a missing peer is a failure
-skip() {
-    if [ "${CI:-}" = true ]; then
-        fail "$*; CI must provide it"
-    fi
-    echo "SKIP [$case_name]: $*" >&2
-    exit 77
 }
 
 # has <file> <regex...>: every pattern matches a line of the file
@@ -74,17 +152,134 @@ lacks() {
     done
 }
 
-# free_port: a loopback TCP port nothing is bound to at the moment
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+# within <a> <b> <points> <what>: |a - b| <= points
+within() {
+    awk -v a="$1" -v b="$2" -v p="$3" 'BEGIN { d = a - b; exit !(d <= p && -d <= p) }' ||
+        fail "$4: $1 and $2 are more than $3 points apart"
 }
 
-# wait_listening <port>: polls until something accepts on the port; false after 15 s
-wait_listening() {
-    local tries=150
-    until (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; do
+# free_port [tcp|udp|both] [address]: a port of the address (127.0.0.1 by default) that
+# nothing is bound to at the moment, for TCP (the default), UDP or both; taken below the
+# ephemeral range, where no connection of a test running beside this one takes it meanwhile
+free_port() {
+    python3 - "${1:-tcp}" "${2:-127.0.0.1}" <<'PY'
+import random, socket, sys
+kinds = {"tcp": [socket.SOCK_STREAM], "udp": [socket.SOCK_DGRAM],
+         "both": [socket.SOCK_STREAM, socket.SOCK_DGRAM]}[sys.argv[1]]
+with open("/proc/sys/net/ipv4/ip_local_port_range") as ports:
+    ephemeral = int(ports.read().split()[0])
+for _ in range(1000):
+    port = random.randrange(10000, ephemeral)
+    try:
+        for kind in kinds:
+            socket.socket(type=kind).bind((sys.argv[2], port))
+    except OSError:
+        continue
+    print(port)
+    break
+PY
+}
+
+# wait_for <seconds> <command...>: polls every 0.1 s until the command succeeds; false
+# once the seconds have passed
+wait_for() {
+    local tries=$(($1 * 10))
+    shift
+    until "$@" 2>/dev/null; do
         tries=$((tries - 1))
         [ "$tries" -gt 0 ] || return 1
         sleep 0.1
     done
+}
+
+# listening <port> [tcp|udp]: a socket of this machine listens on (or, for UDP, is bound
+# to) the port; asked without connecting, so the listener sees nothing
+listening() {
+    [ -n "$(ss -Hln --"${2:-tcp}" "sport = :$1")" ]
+}
+
+# wait_listening <port> [tcp|udp]: polls until something listens on the port; false after 15 s
+wait_listening() {
+    wait_for 15 listening "$@"
+}
+
+# wait_serving <port> <pid>: polls until the process listens on the TCP port; false
+# once it has ended, or after 15 s
+wait_serving() {
+    wait_for 15 eval "listening $1 || ! kill -0 $2" && kill -0 "$2" 2>/dev/null
+}
+
+# program_pid <pid>: the program that the spawned bound of that pid runs
+program_pid() {
+    ps -o pid= --ppid "$1" | tr -d ' '
+}
+
+# start_server <config> <port> [args...]: tyxasrv ($srv) in the background, with its
+# console in srv.out and srv.err and its log in srv.log of the current directory, ready
+# once it accepts on the port; sets srv_pid
+start_server() {
+    local cfg=$1 port=$2
+    shift 2
+    spawn 300 "$srv" --config "$cfg" --log srv.log --verb_lvl 2 "$@" >srv.out 2>srv.err
+    srv_pid=$spawned
+    wait_serving "$port" "$srv_pid" || fail "tyxasrv does not start: $(cat srv.out srv.err)"
+}
+
+# stop_server: the server ends in order on SIGINT, its logs complete; rc stays the last run's
+stop_server() {
+    local rc
+    stop_pid "$srv_pid"
+    [ "$rc" = 0 ] || fail "tyxasrv exit code $rc: $(tail -n 20 srv.out srv.err)"
+}
+
+# start_squid [config lines...]: a real squid in the foreground on a free loopback port,
+# caching in memory, with everything it writes in $work/squid (access.log in squid's
+# format); the lines go at the end of its configuration (an icp_port among them is waited
+# for too); sets squid_port and squid_pid. A squid that cannot start skips the case.
+start_squid() {
+    local dir=$work/squid icp_port
+    need squid squid
+    squid_port=$(free_port)
+    mkdir -p "$dir"
+    # as root squid runs as its unprivileged user, which must reach and write its files
+    if [ "$(id -u)" = 0 ]; then
+        id proxy >/dev/null 2>&1 || skip "squid runs as root only with its user proxy"
+        chmod 0755 "$work"
+        chown proxy "$dir"
+    fi
+    # its own names and those of the test's addresses come from a hosts file of its own,
+    # and a name that is in none fails at once: no lookup leaves the machine or waits
+    printf '127.0.0.1 localhost bench\n127.0.0.2 peer2\n127.0.0.3 peer3\n' >"$dir/hosts"
+    cat >"$dir/squid.conf" <<CONF
+http_port 127.0.0.1:$squid_port
+http_access allow all
+cache_mem 16 MB
+maximum_object_size_in_memory 512 KB
+visible_hostname bench
+hosts_file $dir/hosts
+dns_nameservers 127.0.0.1
+dns_timeout 1 seconds
+dns_retransmit_interval 1 seconds
+pinger_enable off
+pid_filename $dir/squid.pid
+access_log stdio:$dir/access.log squid
+cache_log $dir/cache.log
+cache_store_log none
+coredump_dir $dir
+shutdown_lifetime 1 seconds
+CONF
+    printf '%s\n' "$@" >>"$dir/squid.conf"
+    spawn 300 squid -N -f "$dir/squid.conf" >"$dir/squid.out" 2>&1
+    squid_pid=$spawned
+    wait_for 15 grep -q "Accepting HTTP Socket connections at .*127\.0\.0\.1:$squid_port" \
+        "$dir/cache.log" || skip "squid does not start: $(tail -n 15 "$dir/squid.out" "$dir/cache.log" 2>&1)"
+    icp_port=$(sed -n 's/^icp_port \([0-9]*\)$/\1/p' "$dir/squid.conf")
+    [ -z "$icp_port" ] || wait_for 15 grep -q "Accepting ICP messages on .*:$icp_port\$" \
+        "$dir/cache.log" || skip "squid takes no ICP messages: $(tail -n 15 "$dir/cache.log" 2>&1)"
+}
+
+# stop_squid: squid ends on SIGTERM, its logs written; rc stays the last run's
+stop_squid() {
+    local rc
+    stop_pid "$squid_pid" TERM
 }

@@ -11,68 +11,45 @@ monitor=$3
 sender=$4
 case_name=$5
 work=$(mktemp -d)
-pids=()
 trap 'stop_all INT' EXIT
 mkdir "$work/run"
 cd "$work/run" || exit 1
 
-needs_rrdtool() {
-    command -v rrdtool >/dev/null && return 0
-    if [ "${CI:-}" = true ]; then
-        fail "rrdtool is not installed; CI must install it"
-    fi
-    echo "SKIP [$case_name]: rrdtool is not installed (apt-get install rrdtool)" >&2
-    exit 77
-}
-
-# wait_for <seconds> <command...>: polls every 0.1 s until the command succeeds
-wait_for() {
-    local tries=$(($1 * 10))
-    shift
-    while ! "$@" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
+# relay_settled: the relay has ended, or it listens on TCP and UDP (relay_ready)
+relay_settled() {
+    relay_ready=
+    kill -0 "$relay_pid" 2>/dev/null || return 0
+    listening "$port" tcp && listening "$port" udp && relay_ready=yes
 }
 
 # start_relay: a relay on a free port; sets port and relay_pid
 start_relay() {
     local attempt
-    for attempt in 1 2 3 4 5 6 7 8 9 10; do
-        port=$((20000 + RANDOM % 40000))
-        timeout -s INT 200 "$relayd" "$port" >"$work/relay.out" 2>"$work/relay.err" &
-        relay_pid=$!
-        pids+=("$relay_pid")
+    for attempt in 1 2 3; do
+        port=$(free_port both)
+        spawn 200 "$relayd" "$port" >"$work/relay.out" 2>"$work/relay.err"
+        relay_pid=$spawned
         wait_for 5 grep -q "^Starting UDP to TCP dispatcher on port $port\$" "$work/relay.out" ||
             fail "no start line: $(cat "$work/relay.out" "$work/relay.err")"
-        sleep 0.2
-        kill -0 "$relay_pid" 2>/dev/null && return 0
+        wait_for 5 relay_settled
+        [ -n "$relay_ready" ] && return 0
+        kill -0 "$relay_pid" 2>/dev/null && fail "the relay does not listen: $(cat "$work/relay.err")"
+        # another process took the port meanwhile
         grep -q "^cannot listen on" "$work/relay.err" || fail "relay failed: $(cat "$work/relay.err")"
     done
     fail "no free port"
 }
 
-# start_feeder <args...>: the feeder in the run directory; sets feeder_pid (the feeder itself)
+# start_feeder <args...>: the feeder in the run directory; sets feeder_pid (its time bound,
+# which passes signals on)
 start_feeder() {
-    "$feeder" "$@" >"$work/feeder.out" 2>"$work/feeder.err" &
-    feeder_pid=$!
-    pids+=("$feeder_pid")
+    local own_pid
+    spawn 200 "$feeder" "$@" >"$work/feeder.out" 2>"$work/feeder.err"
+    feeder_pid=$spawned
     wait_for 10 test -s tyxarrd.pid || fail "no pid file: $(cat "$work/feeder.err")"
-    [ "$(cat tyxarrd.pid)" = "$feeder_pid" ] || fail "pid file holds '$(cat tyxarrd.pid)'"
+    own_pid=$(program_pid "$feeder_pid")
+    [ "$(cat tyxarrd.pid)" = "$own_pid" ] || fail "pid file holds '$(cat tyxarrd.pid)', not $own_pid"
     [ "$(stat -c %a tyxarrd.pid)" = 644 ] || fail "pid file mode $(stat -c %a tyxarrd.pid)"
-}
-
-# stopped <pid>: the process ended, its exit code in rc
-stopped() {
-    local tries=100
-    while kill -0 "$1" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "process $1 does not end"
-        sleep 0.1
-    done
-    wait "$1"
-    rc=$?
 }
 
 create_cmd() {
@@ -124,7 +101,7 @@ feeder-no-relay)
     prog_name=tyxarrd
     start_relay
     kill -INT "$relay_pid"
-    stopped "$relay_pid"
+    wait_end "$relay_pid"
     run 127.0.0.1 "$port"
     [ "$rc" = 254 ] || fail "exit code $rc, expected 254"
     grep -Eq "^failed to connect to dgrelay dispatcher at 127\.0\.0\.1:$port: \(s111\) " \
@@ -137,26 +114,25 @@ feeder-no-relay)
     [ -z "$(ls -A)" ] || fail "files made: $(ls -A)"
     ;;
 feeder-signal)
-    needs_rrdtool
+    need rrdtool rrdtool
     start_relay
     start_feeder --database -lead.rrd 127.0.0.1 "$port"
     [ -f ./-lead.rrd ] || fail "no database: $(cat "$work/feeder.err")"
     [ "$(cat "$work/feeder.err")" = "executing: $(create_cmd "'./-lead.rrd'")" ] ||
         fail "feeder stderr: $(cat "$work/feeder.err")"
     kill -TERM "$feeder_pid"
-    stopped "$feeder_pid"
+    wait_end "$feeder_pid"
     [ "$rc" = 0 ] || fail "exit code $rc after SIGTERM"
     [ -e tyxarrd.pid ] && fail "pid file left behind"
     kill -0 "$relay_pid" || fail "the relay ended with its listener"
     ;;
 chain)
     # a minute and a few seconds: the feeder's first tick comes 60 s after its start
-    needs_rrdtool
+    need rrdtool rrdtool
     start_relay
     start_feeder --database "my db.rrd" 127.0.0.1 "$port"
-    timeout -s INT 100 "$sender" "$port" chain-test 90 >"$work/sender.out" 2>&1 &
-    sender_pid=$!
-    pids+=("$sender_pid")
+    spawn 100 "$sender" "$port" chain-test 90 >"$work/sender.out" 2>&1
+    sender_pid=$spawned
     update="rrdtool update 'my db.rrd' --template xact:err:rt:sock:dhr N:1234:5:120.00:1:50.00"
     wait_for 80 grep -qF "$update" "$work/feeder.out" ||
         fail "no update: $(cat "$work/feeder.out" "$work/feeder.err")"
@@ -168,9 +144,9 @@ chain)
     # the relay goes: the feeder ends in order
     kill -INT "$sender_pid"
     kill -INT "$relay_pid"
-    stopped "$relay_pid"
+    wait_end "$relay_pid"
     [ "$rc" = 0 ] || fail "relay exit code $rc"
-    stopped "$feeder_pid"
+    wait_end "$feeder_pid"
     [ "$rc" = 0 ] || fail "feeder exit code $rc"
     [ "$(tail -n 1 "$work/feeder.err")" = "dispatcher at 127.0.0.1:$port quit." ] ||
         fail "feeder stderr: $(cat "$work/feeder.err")"

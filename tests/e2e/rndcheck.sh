@@ -8,7 +8,6 @@ prog_name=rndcheck
 case_name=$2
 data=$(cd "$(dirname "$0")/data/rndcheck" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # table files are named relative to here, as the loader's messages then show them
 cd "$data" || exit 1
 

@@ -12,9 +12,6 @@ log_entries=$(realpath "$2")
 prog_name=tyxa_app
 case_name=$3
 work=$(mktemp -d)
-bg_pid=
-# a run in the background never outlives the test
-trap '[ -n "$bg_pid" ] && kill -KILL "$bg_pid" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
 # two robots with three addresses, one of them not local, and a robot after them
@@ -32,17 +29,6 @@ Phase p2 = { name = "p2"; goal.duration = 1sec; };
 schedule(p1, p2);'
 long_phase='Phase long = { name = "long"; goal.duration = 1hour; };
 schedule(long);'
-
-# app <args...>: one run bounded in time; sets rc
-app() {
-    (exec timeout -s INT 50 bash -c 'exec -a "$0" "$@"' "$prog_name" "$prog" "$@") \
-        >"$work/out" 2>"$work/err"
-    rc=$?
-}
-
-expect_rc() {
-    [ "$rc" = "$1" ] || fail "exit code $rc, expected $1; stdout: $(cat out); stderr: $(cat err)"
-}
 
 # in_order <file> <regex>...: the first lines matching each regex come in this order
 in_order() {
@@ -63,31 +49,20 @@ log_complete() {
     [ "$(tail -1 entries)" = trailer ] || fail "$1 lacks its trailer"
 }
 
-# wait_bounded <pid>: its exit code in rc; a run still going after 20 s is a failure
-wait_bounded() {
-    for _ in $(seq 200); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$1" 2>/dev/null && fail "the run did not stop"
-    wait "$1"
-    rc=$?
+# start_long: a run of one long phase in the background, with its console in out and err,
+# ready once its signal handlers are in place (the agents start after them); sets bg_pid
+start_long() {
+    cfg "$long_phase"
+    spawn_as "$prog_name" 50 "$prog" --config cfg.wkx --fake_hosts $local_hosts --sync_phases off \
+        --verb_lvl 1 "$@" >out 2>err
+    bg_pid=$spawned
+    wait_for 10 grep -q "| starting [0-9]* HTTP agents" out || fail "the run does not start: $(cat out err)"
 }
 
 # stop_with <signal> <number>: a run in the background that the signal ends in order
 stop_with() {
-    cfg "$long_phase"
-    (exec -a "$prog_name" "$prog" --config cfg.wkx --fake_hosts $local_hosts --log run.log \
-        --sync_phases off >out 2>err) &
-    bg_pid=$!
-    local pid=$bg_pid
-    for _ in $(seq 100); do
-        grep -q "current time: " out 2>/dev/null && break
-        sleep 0.1
-    done
-    sleep 0.3
-    kill -"$1" $pid
-    wait_bounded $pid
+    start_long --log run.log
+    stop_pid "$bg_pid" "$1"
     expect_rc 0
     has err "^got shutdown signal \($2\)$"
     in_order out "noticed shutdown signal \($2\)" "shutdown reason: got shutdown signal$"
@@ -98,13 +73,11 @@ stop_with() {
 # where none can be made; aliases are only ever changed in there
 in_netns() {
     [ -n "${TYXA_APP_NETNS:-}" ] && return 0
-    unshare -rn true 2>/dev/null && unshare -rn ip link add tyxa0 type veth peer name tyxa1 2>/dev/null || {
-        echo "SKIP [$case_name]: cannot make a network namespace with a veth pair" >&2
-        exit 77
-    }
-    # not exec: this copy's trap removes its own scratch folder
-    TYXA_APP_NETNS=1 unshare -rn bash "$script" "$prog" "$log_entries" "$case_name"
-    exit
+    unshare -rn true 2>/dev/null && unshare -rn ip link add tyxa0 type veth peer name tyxa1 2>/dev/null ||
+        skip "cannot make a network namespace with a veth pair"
+    # the copy in there makes a scratch directory of its own
+    cd / && rm -rf "$work"
+    TYXA_APP_NETNS=1 exec unshare -rn bash "$script" "$prog" "$log_entries" "$case_name"
 }
 
 # the interface that aliases go on: never the loopback or the default route's
@@ -115,18 +88,18 @@ alias_iface() {
 
 case $case_name in
 no-config)
-    app --verb_lvl 1
+    run --verb_lvl 1
     expect_rc 255
     has err "^$prog_name: configuration file must be specified \(see --config option\)$"
     ;;
 missing-config)
-    app --config absent.wkx
+    run --config absent.wkx
     expect_rc 255
     has err "cannot open \`absent.wkx'"
     ;;
 broken-config)
     printf 'Robot R = { kind = ; };\n' >cfg.wkx
-    app --config cfg.wkx
+    run --config cfg.wkx
     expect_rc 255
     [ -s err ] || fail "no message for a broken configuration"
     same out -
@@ -134,7 +107,7 @@ broken-config)
 start-up)
     # the report of options and configuration, local robots only, in configuration order
     cfg "$two_phases"
-    app --config cfg.wkx --fake_hosts $local_hosts --log run.log --verb_lvl 5 --sync_phases off \
+    run --config cfg.wkx --fake_hosts $local_hosts --log run.log --verb_lvl 5 --sync_phases off \
         --fd_limit 100
     expect_rc 0
     in_order out '\| Command: .* --config cfg.wkx' '\| Configuration:$' \
@@ -163,7 +136,7 @@ start-up)
 fake-hosts)
     # only the robots whose address is listed are made
     cfg "$two_phases"
-    app --config cfg.wkx --fake_hosts 127.0.0.2,127.0.0.3 --verb_lvl 2 --sync_phases off
+    run --config cfg.wkx --fake_hosts 127.0.0.2,127.0.0.3 --verb_lvl 2 --sync_phases off
     expect_rc 0
     in_order out '\| starting first \[1 / .*\] on 127\.0\.0\.2$' \
         '\| starting second \[2 / .*\] on 127\.0\.0\.3$'
@@ -172,14 +145,14 @@ fake-hosts)
 bad-fake-host)
     cfg "$two_phases"
     for entry in nonsense 127.0.0.300 "127.0.0.1-x"; do
-        app --config cfg.wkx --fake_hosts "127.0.0.1,$entry"
+        run --config cfg.wkx --fake_hosts "127.0.0.1,$entry"
         expect_rc 255
         has err "^$prog_name: cannot convert fake host \`$entry' to an IP address or range$"
     done
     ;;
 not-local)
     cfg "$two_phases"
-    app --config cfg.wkx --fake_hosts 127.0.0.7-8 --log run.log
+    run --config cfg.wkx --fake_hosts 127.0.0.7-8 --log run.log
     expect_rc 255
     in_order err "^$prog_name: no Robot matches local interface addresses$" \
         "^Robot addresses:\\['127\\.0\\.0\\.1','10\\.0\\.0\\.9','127\\.0\\.0\\.2-3'\\]$" \
@@ -190,7 +163,7 @@ not-local)
     ;;
 default-phase)
     cfg ''
-    app --config cfg.wkx --fake_hosts $local_hosts --verb_lvl 2 --idle_tout 1sec
+    run --config cfg.wkx --fake_hosts $local_hosts --verb_lvl 2 --idle_tout 1sec
     expect_rc 0
     [ "$(grep -c 'no run phases were specified' err)" = 1 ] || fail "warning not once: $(cat err)"
     has err "^$prog_name: warning: no run phases were specified; generating and using default phase$"
@@ -199,14 +172,14 @@ default-phase)
 phases-end)
     # without idle_tout the end of the last phase stops the run
     cfg "$two_phases"
-    app --config cfg.wkx --fake_hosts $local_hosts --sync_phases off
+    run --config cfg.wkx --fake_hosts $local_hosts --sync_phases off
     expect_rc 0
     has out '\| shutdown reason: all 2 phases met their goals$'
     ;;
 inactivity)
     # with idle_tout the run goes on after the phases until it is idle that long
     cfg "$two_phases"
-    app --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --idle_tout 3sec
+    run --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --idle_tout 3sec
     expect_rc 0
     in_order out '\| was idle for at least [0-9.]+sec$' '\| shutdown reason: inactivity timeout$'
     grep -q "phases met their goals" out && fail "stopped at the end of the phases"
@@ -220,27 +193,20 @@ sigterm)
 fd-safeguard)
     # no descriptor left for sockets: the run stops before its first step
     cfg "$long_phase"
-    app --config cfg.wkx --fake_hosts $local_hosts --fd_limit 0 --sync_phases off
+    run --config cfg.wkx --fake_hosts $local_hosts --fd_limit 0 --sync_phases off
     expect_rc 0
     in_order out '\| active file descriptors: 0; limit: 0$' \
         '\| shutdown reason: dangerously low on file descriptors$'
     ;;
 debug-signal)
-    cfg "$long_phase"
-    (exec -a "$prog_name" "$prog" --config cfg.wkx --fake_hosts $local_hosts \
-        --sync_phases off >out 2>err) &
-    bg_pid=$!
-    pid=$bg_pid
-    for _ in $(seq 100); do
-        grep -q "current time: " out 2>/dev/null && break
-        sleep 0.1
+    start_long
+    # one signal at a time, to the program itself (its bound passes on only stop signals):
+    # each is seen before the next is sent
+    for n in 1 2 3; do
+        kill -USR1 "$(program_pid "$bg_pid")"
+        wait_for 5 eval '[ "$(grep -c "^got debug signal" err)" = "$n" ]' || fail "signal $n unseen: $(cat err)"
     done
-    for _ in 1 2 3; do
-        kill -USR1 $pid
-        sleep 0.3
-    done
-    kill -INT $pid
-    wait_bounded $pid
+    stop_pid "$bg_pid"
     expect_rc 0
     in_order err '^got debug signal \(10\) detailed debugging enabled$' \
         '^got debug signal \(10\) reverting to configured debugging level$' \
@@ -252,7 +218,7 @@ log-symlink)
     cfg "$two_phases"
     echo keep >target
     ln -s target run.log
-    app --config cfg.wkx --fake_hosts $local_hosts --log run.log
+    run --config cfg.wkx --fake_hosts $local_hosts --log run.log
     expect_rc 255
     has err "^$prog_name: cannot create binary log; run.log: "
     [ "$(cat target)" = keep ] || fail "the link target was written"
@@ -262,7 +228,7 @@ unique-ids)
     printf '%s\n%s\nuse(R);\n' \
         "Robot R = { kind = \"u\"; world = uniqId(); addresses = ['127.0.0.1']; };" \
         "$two_phases" >cfg.wkx
-    app --config cfg.wkx --fake_hosts 127.0.0.1 --sync_phases off --unique_world off \
+    run --config cfg.wkx --fake_hosts 127.0.0.1 --sync_phases off --unique_world off \
         --label unique --local_rng_seed 7 --verb_lvl 2
     expect_rc 0
     has out $'^\tlabel: +00000007\\.[0-9a-f]{8}:[0-9a-f]{8}$' \
@@ -271,7 +237,7 @@ unique-ids)
 logs)
     # a sample log of its own and a console file, all complete and 0644
     cfg "$two_phases"
-    app --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --verb_lvl 2 \
+    run --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --verb_lvl 2 \
         --log run.log --sample_log smpl.log --sample_log_buf_size 200KB --console con.txt
     expect_rc 0
     same out -
@@ -284,7 +250,7 @@ logs)
     ;;
 huge-log-buffer)
     cfg "$two_phases"
-    app --config cfg.wkx --fake_hosts $local_hosts --log run.log --log_buf_size 1024MB
+    run --config cfg.wkx --fake_hosts $local_hosts --log run.log --log_buf_size 1024MB
     expect_rc 255
     has err "^$prog_name: binary log buffer size must be below 1GB; got: 1073741824 bytes for run.log$"
     ;;
@@ -296,7 +262,7 @@ server-hosts)
         "Server S = { contents = [C]; addresses = ['127.0.0.1:8080', 'srv.test:8080']; };|server host address must be an IP, got: srv\.test:8080$" \
         "Server S = { contents = [C]; addresses = ['127.0.0.1:8080', '127.0.0.1:8080']; };|server address 127\.0\.0\.1:8080 repeated twice!$"; do
         printf '%s\n%s\n%s\n%s\nuse(R, S);\n' "$robots" "$content" "${servers%%|*}" "$two_phases" >cfg.wkx
-        app --config cfg.wkx --fake_hosts $local_hosts
+        run --config cfg.wkx --fake_hosts $local_hosts
         expect_rc 255
         has err "^src/app/TyxaApp\.cc:[0-9]+: ${servers#*|}"
     done
@@ -305,7 +271,7 @@ server-hosts)
         "Server S = { contents = [C]; addresses = ['127.0.0.1:8080', '127.0.0.1:8081']; };" \
         "Server S2 = { contents = [C]; addresses = ['127.0.0.2:8080']; };
 $two_phases" >cfg.wkx
-    app --config cfg.wkx --fake_hosts $local_hosts --sync_phases off
+    run --config cfg.wkx --fake_hosts $local_hosts --sync_phases off
     expect_rc 0
     has out '\| shutdown reason: all 2 phases met their goals$'
     ;;
@@ -322,7 +288,7 @@ aliases)
         "Robot R = { kind = \"aliased\"; addresses = ['10.77.0.11', '10.77.0.12'," \
         "  '10.77.1.13/16', '10.77.0.14']; };" \
         "$two_phases" "use(R, B);" >cfg.wkx
-    app --config cfg.wkx --sync_phases off --verb_lvl 6
+    run --config cfg.wkx --sync_phases off --verb_lvl 6
     expect_rc 0
     has out '\| fyi: created 2 agent addresses total$'
     in_order out '\| starting aliased \[1 / .*\] on 10\.77\.0\.11$' \
@@ -342,7 +308,7 @@ alias-reasons)
         "Bench B = { client_side = { hosts = ['127.0.0.1', '127.0.0.2', '127.0.0.3'];
            addr_mask = 'tyxa0::127.0.0.0'; }; };"; do
         cfg "$bench"$'\n'"$two_phases" 'R, R2, B'
-        app --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --verb_lvl 5
+        run --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --verb_lvl 5
         expect_rc 0
         grep -h 'will not attempt to create agent addresses' out >>reasons
     done

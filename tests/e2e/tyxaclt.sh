@@ -14,9 +14,8 @@ examples=$(realpath "$5")
 prog_name=tyxaclt
 case_name=$6
 work=$(mktemp -d)
-pids=()
-trap 'stop_all TERM' EXIT
 cd "$work" || exit 1
+ulimit -n 4096
 
 # example_cfg [duration] [extra statement]: cfg.wkx, the example on a free port (srv_port),
 # the phase lasting duration, the statement before the schedule
@@ -29,32 +28,10 @@ example_cfg() {
         fail "the example no longer reads as this test expects: $(cat cfg.wkx)"
 }
 
-# start_server: the server program on the configuration, bounded in time; sets srv_pid
-start_server() {
-    (ulimit -n 4096 && exec timeout -s INT 300 "$srv" --config cfg.wkx --log srv.log \
-        --verb_lvl 2) >srv.out 2>srv.err &
-    srv_pid=$!
-    pids+=("$srv_pid")
-    wait_listening "$srv_port" || fail "tyxasrv does not start: $(cat srv.out srv.err)"
-}
-
-# stop_server: the server ends in order on SIGINT, its logs complete
-stop_server() {
-    kill -INT "$srv_pid"
-    wait "$srv_pid"
-    local src=$?
-    [ "$src" = 0 ] || fail "tyxasrv exit code $src: $(tail -n 20 srv.out srv.err)"
-}
-
 # client <args...>: one run of the client on cfg.wkx, bounded in time; sets rc
 client() {
-    (ulimit -n 4096 && exec timeout -s INT 150 bash -c 'exec -a "$0" "$@"' "$prog_name" \
-        "$prog" --config cfg.wkx "$@") >out 2>err
+    bounded 150 "$prog_name" "$prog" --config cfg.wkx "$@" >out 2>err
     rc=$?
-}
-
-expect_rc() {
-    [ "$rc" = "$1" ] || fail "exit code $rc, expected $1; stdout: $(tail -n 30 out); stderr: $(cat err)"
 }
 
 # summary <log> <side>: the log reads to its trailer; its phase lines go into <side>.sum
@@ -75,54 +52,13 @@ hit_percent() {
     awk -v side="$1" -v ph="$2:" '$1 == side && $3 == ph { print $8 }' "$1.sum"
 }
 
-# within <a> <b> <points> <what>: |a - b| <= points
-within() {
-    awk -v a="$1" -v b="$2" -v p="$3" 'BEGIN { d = a - b; exit !(d <= p && -d <= p) }' ||
-        fail "$4: $1 and $2 are more than $3 points apart"
-}
-
-# start_squid [refresh_pattern]: squid on a free port with its files in $work/squid; sets
-# squid_port; squid writes its access log in squid's own format
-start_squid() {
-    command -v squid >/dev/null || skip "squid is not installed (apt-get install squid)"
-    squid_port=$(free_port)
-    mkdir squid
-    # as root squid runs as its unprivileged user, which must reach and write its files
-    if [ "$(id -u)" = 0 ]; then
-        id proxy >/dev/null 2>&1 || skip "squid runs as root only with its user proxy"
-        chmod 0755 "$work"
-        chown proxy squid
-    fi
-    cat >squid/squid.conf <<CONF
-http_port 127.0.0.1:$squid_port
-http_access allow all
-cache_mem 16 MB
-maximum_object_size_in_memory 512 KB
-${1:+refresh_pattern $1}
-pid_filename $work/squid/squid.pid
-access_log stdio:$work/squid/access.log squid
-cache_log $work/squid/cache.log
-cache_store_log none
-coredump_dir $work/squid
-shutdown_lifetime 1 seconds
-visible_hostname bench
-dns_nameservers 127.0.0.1
-pinger_enable off
-CONF
-    timeout -s INT 300 squid -N -f "$work/squid/squid.conf" >squid.out 2>&1 &
-    squid_pid=$!
-    pids+=("$squid_pid")
-    wait_listening "$squid_port" ||
-        skip "squid does not start: $(tail -n 15 squid.out squid/cache.log 2>&1)"
-}
-
 # the console lines of a correct proxy's run: no check failed
 proxy_errors='false hit|hit on uncachable object|hit on reload request|foreign HTTP reply|stale object|unsupported HTTP status code'
 
 case "$case_name" in
 loopback)
     example_cfg 10sec
-    start_server
+    start_server cfg.wkx "$srv_port"
     client --log clt.log --verb_lvl 2
     stop_server
     expect_rc 0
@@ -146,7 +82,7 @@ squid)
     # recurrence 50% of objects 80% cachable
     expected=40
     example_cfg
-    start_server
+    start_server cfg.wkx "$srv_port"
     start_squid
     client --log clt.log --verb_lvl 2 --proxy "127.0.0.1:$squid_port" --ign_false_hits off
     stop_server
@@ -158,20 +94,19 @@ squid)
     [ "$clt_n" -gt 1000 ] || fail "only $clt_n transactions: $(cat client.sum)"
     clt_hits=$(hit_percent client meas)
     within "$clt_hits" "$expected" 5 "client hit ratio against recurrence x cachable share"
-    kill -TERM "$squid_pid"
-    wait "$squid_pid"
+    stop_squid
     squid_hits=$(awk '{ n++ } $4 ~ /^TCP_(MEM_)?HIT\/|^TCP_REFRESH_UNMODIFIED\// { h++ }
         END { printf "%.2f", n ? 100 * h / n : -1 }' squid/access.log)
     within "$clt_hits" "$squid_hits" 5 "client hit ratio against squid's access log"
     ;;
 squid-reloads | squid-ignore-reload)
     example_cfg 10sec 'R.req_types = ["Basic": 90%, "Reload": 10%];'
-    start_server
+    start_server cfg.wkx "$srv_port"
     if [ "$case_name" = squid-reloads ]; then
         start_squid
     else
         # a broken proxy: squid answers reloads from its cache
-        start_squid '. 60 100% 4320 ignore-reload'
+        start_squid 'refresh_pattern . 60 100% 4320 ignore-reload'
     fi
     client --log clt.log --proxy "127.0.0.1:$squid_port"
     stop_server
@@ -211,7 +146,7 @@ freeze-by-time | freeze-by-fill)
         example_cfg 5sec 'working_set_cap(20);'
         goal='first 20 fill objects of the test'
     fi
-    start_server
+    start_server cfg.wkx "$srv_port"
     client --verb_lvl 5
     stop_server
     expect_rc 0

@@ -10,30 +10,17 @@ prog=$(realpath "$1")
 prog_name=tyxaprobe
 case_name=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
 pos='src/probe/TyxaProbe\.cc:[0-9]+: '
 # a report line: number, client, server, inMbps, outMbps, conn, err
 line_re='^ +[0-9]+  +[^ ]+ +[^ ]+ +-?[0-9]+\.[0-9]{2} +-?[0-9]+\.[0-9]{2} +[0-9]+ +[0-9]+$'
 
-# bounded <args...>: becomes the program under its own name, interrupted after 60
-# seconds; signals sent to it reach the program
-bounded() {
-    exec timeout -s INT 60 bash -c 'exec -a "$0" "$@"' "$prog_name" "$prog" "$@"
-}
-
-# probe <args...>: one bounded run; sets rc, the streams land in $work/out and $work/err
-probe() {
-    (bounded "$@") >"$work/out" 2>"$work/err"
-    rc=$?
-}
-
 # refused <exit code> <stderr regex> <args...>
 refused() {
     local code=$1 want=$2
     shift 2
-    probe "$@"
+    run "$@"
     [ "$rc" = "$code" ] || fail "exit code $rc, expected $code for: $*; stderr: $(cat "$work/err")"
     grep -Eq "$want" "$work/err" || fail "stderr for: $* lacks /$want/: $(cat "$work/err")"
     same "$work/out" -
@@ -65,17 +52,11 @@ column() {
 # in_netns: re-runs this case in a new network namespace that holds only 127.0.0.1
 in_netns() {
     [ -n "${TYXAPROBE_NETNS:-}" ] && return
-    command -v ip >/dev/null || {
-        echo "SKIP [$case_name]: ip is not installed (apt-get install iproute2)" >&2
-        exit 77
-    }
-    unshare -rn true 2>/dev/null || {
-        echo "SKIP [$case_name]: cannot make a network namespace (unshare -rn)" >&2
-        exit 77
-    }
-    # not exec: this copy's trap removes its own scratch folder
-    TYXAPROBE_NETNS=1 unshare -rn bash "$script" "$prog" "$case_name"
-    exit
+    need ip iproute2
+    unshare -rn true 2>/dev/null || skip "cannot make a network namespace (unshare -rn)"
+    # the copy in there makes a scratch directory of its own
+    cd / && rm -rf "$work"
+    TYXAPROBE_NETNS=1 exec unshare -rn bash "$script" "$prog" "$case_name"
 }
 
 # two_hosts <address> <peer address>: within in_netns, this namespace holds the address
@@ -85,9 +66,10 @@ two_hosts() {
     local addr=$1 peer=$2
     in_netns
     ip link set lo up && ip addr add "$addr/32" dev lo || fail "cannot add $addr"
-    unshare -n sleep 120 &
-    peer_pid=$!
-    sleep 0.2
+    # the holder of the second namespace names itself once it is in there
+    spawn 120 unshare -n bash -c 'echo $$ >"$0"; exec sleep 120' "$work/peer.pid"
+    wait_for 5 test -s "$work/peer.pid" || fail "no second network namespace"
+    peer_pid=$(cat "$work/peer.pid")
     ip link add probe0 type veth peer name probe1 && ip link set probe1 netns "$peer_pid" ||
         fail "cannot make a veth pair"
     join_side probe0 "$addr" "$peer" || fail "cannot set up $addr"
@@ -104,7 +86,7 @@ join_side() {
 
 case $case_name in
 usage)
-    probe
+    run
     [ "$rc" = 255 ] || fail "exit code $rc"
     grep -q '^usage: tyxaprobe \[--option ...\] \[clt_hosts srv_hosts:port\]$' "$work/err" ||
         fail "no usage line: $(cat "$work/err")"
@@ -131,7 +113,7 @@ not-local)
     ;;
 single-copy)
     port=$(free_port)
-    probe --duration 2sec --contact_tout 100msec 127.0.0.1 "127.0.0.1:$port"
+    run --duration 2sec --contact_tout 100msec 127.0.0.1 "127.0.0.1:$port"
     [ "$rc" = 0 ] || fail "exit code $rc; stderr: $(cat "$work/err")"
     # the client's link and the server's link of the accepted connection
     report_ok "$work/out" 2
@@ -145,18 +127,16 @@ single-copy)
 two-copies)
     two_hosts 127.0.0.3 127.0.0.2
     port=$(free_port)
-    export prog prog_name
     # the server copy outlasts the client copy's duration, as it would on another host
-    nsenter -t "$peer_pid" -n bash -c "$(declare -f bounded); bounded --duration 5sec \
-        --stats_exchange_tout 10sec --servers 127.0.0.2:$port" >"$work/srv.out" 2>"$work/srv.err" &
-    srv_pid=$!
-    sleep 0.3
-    probe --duration 3sec --contact_tout 100msec 127.0.0.3 "127.0.0.2:$port"
-    # background jobs of a script ignore SIGINT; SIGTERM ends the copy the same way
-    kill -TERM "$srv_pid" 2>/dev/null
-    wait "$srv_pid"
-    kill "$peer_pid"
+    spawn 60 nsenter -t "$peer_pid" -n bash -c 'exec -a "$0" "$@"' "$prog_name" "$prog" \
+        --duration 5sec --stats_exchange_tout 10sec --servers "127.0.0.2:$port" \
+        >"$work/srv.out" 2>"$work/srv.err"
+    srv_pid=$spawned
+    wait_for 10 grep -q "^127\.0\.0\.2:$port: listening$" "$work/srv.err" ||
+        fail "the server copy does not listen: $(cat "$work/srv.err")"
+    run --duration 3sec --contact_tout 100msec 127.0.0.3 "127.0.0.2:$port"
     [ "$rc" = 0 ] || fail "client copy: exit code $rc; stderr: $(cat "$work/err")"
+    stop_pid "$srv_pid" TERM
     grep -Eq "${pos}sending stats to 127\.0\.0\.3:[0-9]+$" "$work/srv.err" ||
         fail "the server copy sent no stats: $(cat "$work/srv.err")"
     # the client's own link, the server copy's link of the accepted connection, and
@@ -168,8 +148,8 @@ two-copies)
         "$work/out" || fail "expected traffic without errors: $(cat "$work/out")"
     ;;
 no-server)
-    port=$(free_port)
-    probe --duration 1sec --contact_tout 200msec --stats_exchange_tout 2sec 127.0.0.1 \
+    port=$(free_port tcp 127.0.0.2)
+    run --duration 1sec --contact_tout 200msec --stats_exchange_tout 2sec 127.0.0.1 \
         "127.0.0.2:$port"
     [ "$rc" = 0 ] || fail "exit code $rc; stderr: $(cat "$work/err")"
     report_ok "$work/out" 1
@@ -183,9 +163,9 @@ no-server)
     ;;
 silent-server | garbage-server)
     # a peer that accepts and never answers, or answers with bytes that are no image
-    port=$(free_port)
+    port=$(free_port tcp 127.0.0.2)
     mode=${case_name%-server}
-    python3 - "$port" "$mode" <<'PY' &
+    cat >peer.py <<'PY'
 import socket, sys
 port, mode = int(sys.argv[1]), sys.argv[2]
 s = socket.socket()
@@ -202,17 +182,13 @@ while True:
     else:
         held.append(c)
 PY
-    peer_pid=$!
-    for _ in $(seq 50); do
-        python3 -c "import socket; socket.create_connection(('127.0.0.2', $port)).close()" \
-            2>/dev/null && break
-        sleep 0.1
-    done
-    probe --duration 1sec --contact_tout 100msec --stats_exchange_tout 1sec 127.0.0.1 \
+    spawn 60 python3 peer.py "$port" "$mode"
+    peer_pid=$spawned
+    wait_listening "$port" || fail "the peer does not listen"
+    run --duration 1sec --contact_tout 100msec --stats_exchange_tout 1sec 127.0.0.1 \
         "127.0.0.2:$port"
-    kill "$peer_pid"
-    wait "$peer_pid" 2>/dev/null
     [ "$rc" = 0 ] || fail "exit code $rc; stderr: $(cat "$work/err")"
+    stop_pid "$peer_pid" TERM
     report_ok "$work/out" 1
     grep -q 'sending stats' "$work/err" && fail "a client end answered a server: $(cat "$work/err")"
     if [ "$mode" = silent ]; then
@@ -227,7 +203,7 @@ PY
     ;;
 console)
     port=$(free_port)
-    probe --console probe.log --duration 1sec --contact_tout 100msec 127.0.0.1 "127.0.0.1:$port"
+    run --console probe.log --duration 1sec --contact_tout 100msec 127.0.0.1 "127.0.0.1:$port"
     [ "$rc" = 0 ] || fail "exit code $rc"
     same "$work/out" -
     same "$work/err" -
@@ -237,13 +213,14 @@ console)
     ;;
 interrupt)
     port=$(free_port)
-    (bounded --duration none --contact_tout 100msec 127.0.0.1 "127.0.0.1:$port") \
-        >"$work/out" 2>"$work/err" &
-    pid=$!
+    spawn 60 "$prog" --duration none --contact_tout 100msec 127.0.0.1 "127.0.0.1:$port" \
+        >"$work/out" 2>"$work/err"
+    pid=$spawned
+    wait_for 10 grep -q "^127\.0\.0\.1: connecting to 127\.0\.0\.1:$port$" "$work/err" ||
+        fail "the copy does not connect: $(cat "$work/err")"
+    # a second of traffic, then the interrupt
     sleep 1
-    kill -TERM "$pid"
-    wait "$pid"
-    rc=$?
+    stop_pid "$pid" TERM
     [ "$rc" = 0 ] || fail "exit code $rc"
     report_ok "$work/out" 2
     ;;

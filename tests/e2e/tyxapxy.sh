@@ -13,23 +13,11 @@ examples=$(realpath "$4")
 prog_name=tyxapxy
 case_name=$5
 work=$(mktemp -d)
-pids=()
-trap 'stop_all TERM' EXIT
 cd "$work" || exit 1
+ulimit -n 4096
 
 # recurrence 50% of objects 80% cachable
 expected_hits=40
-
-# free_udp_port [address]
-free_udp_port() {
-    python3 -c 'import socket, sys; s = socket.socket(type=socket.SOCK_DGRAM); s.bind((sys.argv[1], 0)); print(s.getsockname()[1])' "${1:-127.0.0.1}"
-}
-
-# within <a> <b> <points> <what>: |a - b| <= points
-within() {
-    awk -v a="$1" -v b="$2" -v p="$3" 'BEGIN { d = a - b; exit !(d <= p && -d <= p) }' ||
-        fail "$4: $1 and $2 are more than $3 points apart"
-}
 
 # example_cfg [duration] [cache statement]: cfg.wkx, the examples on free ports (srv_port,
 # pxy_port), the phase lasting duration
@@ -44,43 +32,27 @@ example_cfg() {
         fail "the examples no longer read as this test expects: $(cat simple.wkx cfg.wkx)"
 }
 
-start_server() {
-    (ulimit -n 4096 && exec timeout -s INT 300 "$srv" --config cfg.wkx --log srv.log) \
-        >srv.out 2>srv.err &
-    srv_pid=$!
-    pids+=("$srv_pid")
-    wait_listening "$srv_port" || fail "tyxasrv does not start: $(cat srv.out srv.err)"
-}
-
-stop_server() {
-    kill -INT "$srv_pid"
-    wait "$srv_pid"
-    local src=$?
-    [ "$src" = 0 ] || fail "tyxasrv exit code $src: $(tail -n 20 srv.out srv.err)"
-}
-
 # start_proxy [idle time-out]: the proxy outlives the phases until it idles
 start_proxy() {
-    (ulimit -n 4096 && exec timeout -s INT 300 bash -c 'exec -a "$0" "$@"' "$prog_name" \
-        "$prog" --config cfg.wkx --log pxy.log --idle_tout "${1:-3sec}" --verb_lvl 2) >pxy.out 2>pxy.err &
-    pxy_pid=$!
-    pids+=("$pxy_pid")
-    wait_listening "$pxy_port" || fail "tyxapxy does not start: $(cat pxy.out pxy.err)"
+    spawn 300 "$prog" --config cfg.wkx --log pxy.log --idle_tout "${1:-3sec}" --verb_lvl 2 \
+        >pxy.out 2>pxy.err
+    pxy_pid=$spawned
+    wait_serving "$pxy_port" "$pxy_pid" || fail "tyxapxy does not start: $(cat pxy.out pxy.err)"
 }
 
 # stop_proxy: it ends by itself once idle, with no errors of its own
 stop_proxy() {
-    wait "$pxy_pid"
-    local prc=$?
-    [ "$prc" = 0 ] || fail "tyxapxy exit code $prc: $(tail -n 20 pxy.out pxy.err)"
+    local rc
+    wait_end "$pxy_pid" 30
+    [ "$rc" = 0 ] || fail "tyxapxy exit code $rc: $(tail -n 20 pxy.out pxy.err)"
     grep -Eq "got [0-9]+ xactions and 0 errors" pxy.out || fail "tyxapxy errors: $(cat pxy.out)"
     has pxy.out "starting ${1:-0} ICP agents\.\.\."
 }
 
 # client <prefix> <proxy port>: one run through the proxy; the hit ratio in <prefix>_hits
 client() {
-    (ulimit -n 4096 && exec timeout -s INT 150 "$clt" --config cfg.wkx --verb_lvl 2 \
-        --ign_false_hits off --log "$1.log" --proxy "127.0.0.1:$2") >"$1.out" 2>"$1.err" ||
+    bounded 150 tyxaclt "$clt" --config cfg.wkx --verb_lvl 2 --ign_false_hits off \
+        --log "$1.log" --proxy "127.0.0.1:$2" >"$1.out" 2>"$1.err" ||
         fail "tyxaclt exit code $?: $(tail -n 30 "$1.out" "$1.err")"
     has "$1.out" "\| shutdown reason: all 1 phases met their goals$" "got [0-9]+ xactions and 0 errors"
     lacks "$1.out" "$proxy_errors"
@@ -91,51 +63,13 @@ client() {
     eval "$1_hits=$(echo "$line" | awk '{ print $6 }')"
 }
 
-# start_squid [extra line]: squid on a free port with its files in $work/squid
-start_squid() {
-    command -v squid >/dev/null || skip "squid is not installed (apt-get install squid)"
-    squid_port=$(free_port)
-    mkdir squid
-    if [ "$(id -u)" = 0 ]; then
-        id proxy >/dev/null 2>&1 || skip "squid runs as root only with its user proxy"
-        chmod 0755 "$work"
-        chown proxy squid
-    fi
-    cat >squid/squid.conf <<CONF
-http_port 127.0.0.1:$squid_port
-http_access allow all
-cache_mem 16 MB
-maximum_object_size_in_memory 512 KB
-pid_filename $work/squid/squid.pid
-access_log stdio:$work/squid/access.log squid
-cache_log $work/squid/cache.log
-cache_store_log none
-coredump_dir $work/squid
-shutdown_lifetime 1 seconds
-visible_hostname bench
-dns_nameservers 127.0.0.1
-pinger_enable off
-${1:-}
-CONF
-    timeout -s INT 300 squid -N -f "$work/squid/squid.conf" >squid.out 2>&1 &
-    squid_pid=$!
-    pids+=("$squid_pid")
-    wait_listening "$squid_port" ||
-        skip "squid does not start: $(tail -n 15 squid.out squid/cache.log 2>&1)"
-}
-
-stop_squid() {
-    kill -TERM "$squid_pid"
-    wait "$squid_pid"
-}
-
 # the console lines of a correct proxy's run: no check failed
 proxy_errors='false hit|hit on uncachable object|hit on reload request|foreign HTTP reply|stale object|unsupported HTTP status code|premature end|error:'
 
 case "$case_name" in
 relay)
     example_cfg
-    start_server
+    start_server cfg.wkx "$srv_port"
     start_proxy
     client clt "$pxy_port"
     stop_proxy
@@ -144,13 +78,13 @@ relay)
 squid)
     # the whole example phase: two ratios of shorter runs drift apart too often
     example_cfg 30sec
-    start_server
+    start_server cfg.wkx "$srv_port"
     start_proxy
     client pxy_clt "$pxy_port"
     stop_proxy
     # a fresh server: the public worlds of the first run would be repeats squid never saw
     stop_server
-    start_server
+    start_server cfg.wkx "$srv_port"
     start_squid
     client squid_clt "$squid_port"
     stop_squid
@@ -158,12 +92,12 @@ squid)
     within "$pxy_clt_hits" "$squid_clt_hits" 5 "hit ratios through tyxapxy and squid"
     ;;
 icp-sibling)
-    pxy_icp=$(free_udp_port)
-    squid_icp=$(free_udp_port 127.0.0.2)
+    pxy_icp=$(free_port udp)
+    squid_icp=$(free_port udp 127.0.0.2)
     example_cfg 15sec
     sed -i -e "s/cache = { capacity = 100MB; };/cache = { capacity = 100MB; icp_port = $pxy_icp; };/" cfg.wkx
     grep -q "icp_port = $pxy_icp" cfg.wkx || fail "the proxy example no longer reads as expected"
-    start_server
+    start_server cfg.wkx "$srv_port"
     start_proxy 60sec
     world=00000001.00000002:00000003
     url() { echo "http://127.0.0.1:$srv_port/w$world/t01/_$(printf %08x "$1").txt"; }
@@ -185,12 +119,9 @@ icp-sibling)
     fetch "$pxy_port" "$held" >rep.txt
     grep -q "^X-Xact: $world" rep.txt && fail "tyxapxy did not hit its cached object: $(cat rep.txt)"
     # squid ignores ICP replies from its own address, so its ICP socket takes another one
-    start_squid "icp_port $squid_icp
-udp_incoming_address 127.0.0.2
-cache_peer 127.0.0.1 sibling $pxy_port $pxy_icp no-digest no-netdb-exchange
-icp_query_timeout 2000
-minimum_direct_rtt 0
-minimum_direct_hops 0"
+    start_squid "icp_port $squid_icp" "udp_incoming_address 127.0.0.2" \
+        "cache_peer 127.0.0.1 sibling $pxy_port $pxy_icp no-digest no-netdb-exchange" \
+        "icp_query_timeout 2000" "minimum_direct_rtt 0" "minimum_direct_hops 0"
     fetch "$squid_port" "$held" >held.txt
     fetch "$squid_port" 1000 >other.txt
     stop_squid

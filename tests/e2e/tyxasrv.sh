@@ -11,36 +11,13 @@ log_entries=$(realpath "$2")
 examples=$(realpath "$3")
 prog_name=tyxasrv
 case_name=$4
+srv=$prog
 work=$(mktemp -d)
-pids=()
-trap 'stop_all TERM' EXIT
 cd "$work" || exit 1
 
 # world 1.1:2, content type 1 (the only one), the object name appended
 path_of() {
     printf '/w00000001.00000001:00000002/t01/_%08x.txt' "$1"
-}
-
-# wait_for <seconds> <command...>: polls every 0.1 s until the command succeeds
-wait_for() {
-    local tries=$(($1 * 10))
-    shift
-    while ! "$@" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
-# app <args...>: a run that must end by itself, bounded in time; sets rc
-app() {
-    (exec timeout -s INT 30 bash -c 'exec -a "$0" "$@"' "$prog_name" "$prog" "$@") \
-        >"$work/out" 2>"$work/err"
-    rc=$?
-}
-
-expect_rc() {
-    [ "$rc" = "$1" ] || fail "exit code $rc, expected $1; stdout: $(cat out); stderr: $(cat err)"
 }
 
 # free_cfg: cfg.wkx, the example configuration with its server on a free port; sets port
@@ -49,31 +26,11 @@ free_cfg() {
     sed "s/127\.0\.0\.1:9090/127.0.0.1:$port/" "$examples/simple.wkx" >cfg.wkx
 }
 
-# start_server [args...]: the example server on a free port, in the background, with its
-# console in out, its errors in err and its log in run.log; sets port, server and url
-start_server() {
+# serve [args...]: the example server on a free port (start_server); sets port and url
+serve() {
     free_cfg
-    : >out
-    (exec timeout -s INT 100 bash -c 'exec -a "$0" "$@"' "$prog_name" "$prog" --config cfg.wkx \
-        --log run.log --verb_lvl 2 "$@") >out 2>err &
-    server=$!
-    pids+=("$server")
-    wait_for 20 grep -q "| starting S .* on 127\.0\.0\.1:$port\$" out ||
-        fail "the server does not start: $(cat out err)"
+    start_server cfg.wkx "$port" "$@"
     url=http://127.0.0.1:$port
-}
-
-# stop_server: SIGINT, then the server's exit code in rc; a server still going after 20 s
-# is a failure
-stop_server() {
-    kill -INT "$server"
-    for _ in $(seq 200); do
-        kill -0 "$server" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$server" 2>/dev/null && fail "the server did not stop"
-    wait "$server"
-    rc=$?
 }
 
 # fetch <name> [curl args...]: the reply's header in hdr (without carriage returns), its
@@ -134,79 +91,36 @@ find_cachable() {
     fail "no cachable object among the first 40"
 }
 
-# start_squid: squid in the foreground on a free loopback port, caching in memory,
-# everything it writes in $work/squid; sets squid_port
-start_squid() {
-    local skip_text=
-    command -v squid >/dev/null || skip_text="squid is not installed (apt-get install squid)"
-    if [ -z "$skip_text" ] && [ "$(id -u)" = 0 ] && ! id proxy >/dev/null 2>&1; then
-        skip_text="squid runs as root only with its user proxy"
-    fi
-    if [ -n "$skip_text" ]; then
-        [ "${CI:-}" = true ] && fail "$skip_text; CI must provide it"
-        echo "SKIP [$case_name]: $skip_text" >&2
-        exit 77
-    fi
-    squid_port=$(free_port)
-    mkdir squid
-    # as root squid runs as its unprivileged user, which must reach and write its logs
-    if [ "$(id -u)" = 0 ]; then
-        chmod 0755 "$work"
-        chown proxy squid
-    fi
-    cat >squid/squid.conf <<CONF
-http_port 127.0.0.1:$squid_port
-http_access allow all
-cache_mem 16 MB
-maximum_object_size_in_memory 512 KB
-dns_nameservers 127.0.0.1
-pinger_enable off
-pid_filename $work/squid/squid.pid
-access_log stdio:$work/squid/access.log squid
-cache_log $work/squid/cache.log
-cache_store_log none
-coredump_dir $work/squid
-shutdown_lifetime 1 seconds
-visible_hostname bench
-CONF
-    timeout -s INT 60 squid -N -f "$work/squid/squid.conf" >squid.out 2>&1 &
-    pids+=($!)
-    wait_for 15 grep -q "Accepting HTTP Socket connections at .*127.0.0.1:$squid_port" \
-        squid/cache.log || fail "squid does not start: $(tail -n 15 squid.out squid/cache.log)"
-}
-
 case $case_name in
 options)
     # the servers' options are taken, the robots' refused
-    start_server --ign_urls off
+    serve --ign_urls off
     stop_server
-    expect_rc 0
     free_cfg
     for opt in "--proxy 127.0.0.1:3128" "--ports 1000-2000"; do
         # shellcheck disable=SC2086
-        app --config cfg.wkx $opt
+        run --config cfg.wkx $opt
         expect_rc 255
         has err "^$prog_name: unknown option: \`$opt'\$"
     done
     ;;
 not-local)
-    app --config "$examples/simple.wkx" --fake_hosts 127.0.0.5
+    run --config "$examples/simple.wkx" --fake_hosts 127.0.0.5
     expect_rc 255
     has err "^$prog_name: no Server matches local interface addresses\$"
     ;;
 idle-tout)
     # the inactivity time-out stays at 300 s whatever the command line gives
-    start_server --idle_tout 1sec
-    has out $'^\tidle_tout: +5\\.00min$'
+    serve --idle_tout 1sec
+    has srv.out $'^\tidle_tout: +5\\.00min$'
     sleep 3
-    kill -0 "$server" 2>/dev/null || fail "the server stopped: $(cat out err)"
+    kill -0 "$srv_pid" 2>/dev/null || fail "the server stopped: $(cat srv.out srv.err)"
     stop_server
-    expect_rc 0
-    has out '\| shutdown reason: got shutdown signal$'
-    grep -q "inactivity timeout" out && fail "stopped for inactivity: $(cat out)"
+    has srv.out '\| shutdown reason: got shutdown signal$'
+    grep -q "inactivity timeout" srv.out && fail "stopped for inactivity: $(cat srv.out)"
     ;;
 reply)
-    start_server
+    serve
     # HTTP/1.0 without keep-alive: no Connection line, and the server closes
     fetch 1 --http1.0
     [ "$rc" = 0 ] || fail "curl exit code $rc"
@@ -223,11 +137,10 @@ reply)
     fetch 2 --http1.0 -H "Connection: keep-alive"
     expect_200 yes
     stop_server
-    expect_rc 0
-    grep -q 'error: ' out && fail "errors: $(cat out)"
+    grep -q 'error: ' srv.out && fail "errors: $(cat srv.out)"
     ;;
 ims)
-    start_server
+    serve
     fetch 1 --http1.0
     lmt=$(field Last-Modified)
     lmt_secs=$(date -u -d "$lmt" +%s) || fail "Last-Modified '$lmt' does not read"
@@ -246,12 +159,11 @@ ims)
     fetch 1 --http1.0 -H "If-Modified-Since: $since"
     expect_200 no
     stop_server
-    expect_rc 0
     ;;
 refused)
     # each request is closed without a reply and counted as its error; in the table "self"
     # stands for the server's address, and an empty host removes the Host field
-    start_server
+    serve
     while IFS='|' read -r name host target error; do
         args=(-s --max-time 10 --http1.0 -o /dev/null -H "Host: ${host/self/127.0.0.1:$port}")
         [ -n "$target" ] && args+=(-H "X-Target: ${target/self/127.0.0.1:$port}")
@@ -259,7 +171,7 @@ refused)
         curl "${args[@]}" "$url$request"
         rc=$?
         [ "$rc" = 52 ] || fail "curl exit code $rc, expected 52, for /$error/"
-        wait_for 5 grep -Eq "error: [0-9]+/[0-9]+ $catalogued$error\$" out || fail "no /$error/: $(cat out)"
+        wait_for 5 grep -Eq "error: [0-9]+/[0-9]+ $catalogued$error\$" srv.out || fail "no /$error/: $(cat srv.out)"
     done <<'CASES'
 foreign|self|self|foreign HTTP request
 1|foreign.test:80|self|foreign host name
@@ -268,46 +180,43 @@ foreign|self|self|foreign HTTP request
 CASES
     # a header cut short by the end of the connection
     printf 'GET %s HTTP/1.0\r\nHost: 127.0.0.1\r\n' "$(path_of 1)" >/dev/tcp/127.0.0.1/"$port"
-    wait_for 5 grep -Eq "error: [0-9]+/[0-9]+ ${catalogued}premature end of msg header\$" out ||
-        fail "no premature end error: $(cat out)"
+    wait_for 5 grep -Eq "error: [0-9]+/[0-9]+ ${catalogued}premature end of msg header\$" srv.out ||
+        fail "no premature end error: $(cat srv.out)"
     stop_server
-    expect_rc 0
     ;;
 sigint)
     # the servers' statistics show in the interval lines; an interrupt ends a serving run
     # in order, with the whole log
-    start_server --stats_cycle 1sec
+    serve --stats_cycle 1sec
     fetch 1 --http1.0
     expect_200 no
-    wait_for 5 grep -Eq '\| i-meas +1 ' out || fail "no interval line of the reply: $(cat out)"
+    wait_for 5 grep -Eq '\| i-meas +1 ' srv.out || fail "no interval line of the reply: $(cat srv.out)"
     stop_server
-    expect_rc 0
-    has err '^got shutdown signal \(2\)$'
-    has out '\| got 1 xactions and 0 errors$' '\| shutdown reason: got shutdown signal$'
-    [ "$(stat -c %a run.log)" = 644 ] || fail "run.log has mode $(stat -c %a run.log)"
-    "$log_entries" run.log >entries || fail "run.log does not read to its trailer: $(cat entries)"
-    [ "$(tail -1 entries)" = trailer ] || fail "run.log lacks its trailer"
+    has srv.err '^got shutdown signal \(2\)$'
+    has srv.out '\| got 1 xactions and 0 errors$' '\| shutdown reason: got shutdown signal$'
+    [ "$(stat -c %a srv.log)" = 644 ] || fail "srv.log has mode $(stat -c %a srv.log)"
+    "$log_entries" srv.log >entries || fail "srv.log does not read to its trailer: $(cat entries)"
+    [ "$(tail -1 entries)" = trailer ] || fail "srv.log lacks its trailer"
     ;;
 squid)
     # two fetches of one cachable object through squid: the second is squid's hit, and
     # the server saw only the first
-    start_server
+    serve
     find_cachable
     stop_server
     start_squid
-    start_server
+    serve
     for _ in 1 2; do
         fetch "$cachable" --proxy "http://127.0.0.1:$squid_port"
         [ "$rc" = 0 ] || fail "curl exit code $rc through squid"
         [ "$(stat -c %s body)" = 8192 ] || fail "a body of $(stat -c %s body) bytes through squid"
     done
-    wait_for 5 test "$(wc -l <squid/access.log)" -ge 2 || fail "access.log: $(cat squid/access.log)"
+    wait_for 5 eval '[ "$(wc -l <squid/access.log)" -ge 2 ]' || fail "access.log: $(cat squid/access.log)"
     awk '{ print $4 }' squid/access.log >results
     sed -n 1p results | grep -q '^TCP_MISS/200$' || fail "first fetch: $(cat squid/access.log)"
     sed -n 2p results | grep -Eq '^TCP_(MEM_)?HIT/200$' || fail "second fetch: $(cat squid/access.log)"
     stop_server
-    expect_rc 0
-    has out '\| got 1 xactions and 0 errors$'
+    has srv.out '\| got 1 xactions and 0 errors$'
     ;;
 *)
     fail "unknown case"

@@ -8,22 +8,16 @@ prog_name=wkx_test
 examples=$2
 case_name=$3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # configuration files are named relative to here, as their locations then show them
 cd "$work" || exit 1
-
-
-expect_rc() {
-    [ "$rc" = "$1" ] || fail "exit code $rc, expected $1; stderr:"$'\n'"$(cat "$work/err")"
-}
 
 # same_text <file> <text>: the file holds exactly the text
 same_text() {
     diff -u <(printf '%s' "$2") "$1" >&2 || fail "$(basename "$1") differs"
 }
 
-# has <line>: the standard output holds the line
-has() {
+# has_line <line>: the standard output holds the line
+has_line() {
     grep -qxF -- "$1" "$work/out" || fail "no line '$1' in the output"
 }
 
@@ -81,20 +75,20 @@ example)
     expect_rc 0
     same_text "$work/err" ''
     # numbers show two decimals; addresses fold into ranges
-    has '    peak_req_rate = 40.00/sec;'
-    has '        max_agent_load = 4.00/sec;'
-    has '    addresses = ['"'"'127.2.128.1:8080/24'"'"'];'
-    has '    addresses = ['"'"'127.1.0.1-5/24'"'"'];'
-    has '    addresses = ['"'"'127.1.0.6-10/24'"'"'];'
-    has '    req_rate = 4.00/sec;'
-    has '    recurrence = 0.55;'
-    has '        pop_distr = popZipf(0.60);'
-    has '    req_types = ["IMS":20.00%,"Basic":80.00%];'
-    has '        extensions = [".gif":80.00%,".jpeg":20.00%];'
-    has '    cachable = 0.80;'
-    has '        duration = 1.00min;'
-    has '    load_factor_beg = 0.10;'
-    has '    name = "meas";'
+    has_line '    peak_req_rate = 40.00/sec;'
+    has_line '        max_agent_load = 4.00/sec;'
+    has_line '    addresses = ['"'"'127.2.128.1:8080/24'"'"'];'
+    has_line '    addresses = ['"'"'127.1.0.1-5/24'"'"'];'
+    has_line '    addresses = ['"'"'127.1.0.6-10/24'"'"'];'
+    has_line '    req_rate = 4.00/sec;'
+    has_line '    recurrence = 0.55;'
+    has_line '        pop_distr = popZipf(0.60);'
+    has_line '    req_types = ["IMS":20.00%,"Basic":80.00%];'
+    has_line '        extensions = [".gif":80.00%,".jpeg":20.00%];'
+    has_line '    cachable = 0.80;'
+    has_line '        duration = 1.00min;'
+    has_line '    load_factor_beg = 0.10;'
+    has_line '    name = "meas";'
     # root items in declaration order, the included ones first
     grep -E '^[A-Za-z0-9_]+ = ' "$work/out" | cut -d' ' -f1 | tr '\n' ' ' >"$work/names"
     same_text "$work/names" 'cntImage cntHtml B scheme S R R1 R2 phWarm phMeas '
@@ -104,17 +98,17 @@ simple-example)
     run "$examples/simple.wkx"
     expect_rc 0
     same_text "$work/err" ''
-    has '    size = const(8192.00);'
-    has '    cachable = 0.80;'
-    has '        with_lmt = 1.00;'
-    has '        expires = [now+const(3600.00):100.00%];'
-    has '    addresses = ['"'"'127.0.0.1:9090'"'"'];'
-    has '    pconn_use_lmt = const(100.00);'
-    has '    origins = ['"'"'127.0.0.1:9090'"'"'];'
-    has '    addresses = ['"'"'127.0.0.1'"'"'];'
-    has '        pop_distr = popUnif();'
-    has '    public_interest = 0.50;'
-    has '        duration = 30.00sec;'
+    has_line '    size = const(8192.00);'
+    has_line '    cachable = 0.80;'
+    has_line '        with_lmt = 1.00;'
+    has_line '        expires = [now+const(3600.00):100.00%];'
+    has_line '    addresses = ['"'"'127.0.0.1:9090'"'"'];'
+    has_line '    pconn_use_lmt = const(100.00);'
+    has_line '    origins = ['"'"'127.0.0.1:9090'"'"'];'
+    has_line '    addresses = ['"'"'127.0.0.1'"'"'];'
+    has_line '        pop_distr = popUnif();'
+    has_line '    public_interest = 0.50;'
+    has_line '        duration = 30.00sec;'
     grep -E '^[A-Za-z0-9_]+ = ' "$work/out" | cut -d' ' -f1 | tr '\n' ' ' >"$work/names"
     same_text "$work/names" 'cnt S R P '
     ;;

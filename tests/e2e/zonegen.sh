@@ -9,10 +9,8 @@ prog_name=zonegen
 case_name=$2
 data=$(cd "$(dirname "$0")/data/zonegen" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir "$work/run"
 cd "$work/run" || exit 1
-
 
 no_files() {
     local left
@@ -41,16 +39,6 @@ invalid() {
     same "$work/out" -
     same "$work/err" "$want"
     no_files
-}
-
-# checker <name>: the tool, or skip the case where it is not installed (CI installs it)
-checker() {
-    command -v "$1" >/dev/null && return 0
-    if [ "${CI:-}" = true ]; then
-        fail "$1 is not installed (bind9-utils); CI must install it"
-    fi
-    echo "SKIP [$case_name]: $1 is not installed (apt-get install bind9-utils)" >&2
-    exit 77
 }
 
 pos='^src/tools/ZoneGen\.cc:[0-9]+: '
@@ -99,7 +87,7 @@ rerun)
     same bench.test.rev bench.test.rev
     ;;
 reverse-checkzone)
-    checker named-checkzone
+    need named-checkzone bind9-utils
     run --domain bench.test --addrs 192.168.1.1-3 --names 'h[1-3].bench.test'
     [ "$rc" = 0 ] || fail "exit code $rc, stderr: $(cat "$work/err")"
     named-checkzone -D -o "$work/dump" 168.192.in-addr.arpa bench.test.rev >"$work/check" 2>&1 ||
@@ -113,7 +101,7 @@ reverse-checkzone)
     [ "$(grep -c 'PTR' "$work/dump")" = 3 ] || fail "expected 3 PTR records:"$'\n'"$(cat "$work/dump")"
     ;;
 stanzas-checkconf)
-    checker named-checkconf
+    need named-checkconf bind9-utils
     run --domain bench.test --addrs 192.168.1.1-3 --names 'h[1-3].bench.test'
     [ "$rc" = 0 ] || fail "exit code $rc, stderr: $(cat "$work/err")"
     named-checkconf "$work/out" >"$work/check" 2>&1 ||

@@ -7,18 +7,19 @@
 #include "wkx/WkxPp.h"
 #include "wkx/WkxSemx.h"
 
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 inline void ParseCfg(const std::string &text) {
     WkxSemx::Reset();
     // named apart from the files of tests running beside it
-    const std::string fname = testing::TempDir() + std::to_string(::getpid()) + "-cfg.wkx";
+    const std::string fname =
+        (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-cfg.wkx"))
+            .string();
     std::ofstream(fname) << text;
     {
         WkxPp pp(fname.c_str());

@@ -1,0 +1,92 @@
+// Servers of a configuration text running in the caller's own loop: for the tests and the
+// fuzz targets of the server.
+#ifndef TYXA_TESTS_SUPPORT_SERVER_SRVENV_H
+#define TYXA_TESTS_SUPPORT_SERVER_SRVENV_H
+
+#include "app/AgentSymCfg.h"
+#include "app/TyxaApp.h"
+#include "runtime/LogCat.h"
+#include "runtime/ReqHttpHdr.h"
+#include "server/Server.h"
+#include "server/SrvXactFarm.h"
+#include "support/app/ParseTestUtil.h"
+#include "wkx/AgentArrayHostsIter.h"
+#include "xstd/Clock.h"
+#include "xstd/FileScanner.h"
+#include "xstd/SelectScanner.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// a loopback port that was free a moment ago
+inline int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa = {};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(sa);
+    ::bind(fd, reinterpret_cast<sockaddr *>(&sa), len);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &len);
+    ::close(fd);
+    return ntohs(sa.sin_port);
+}
+
+// one scan of the descriptors, a short wait at most
+inline void Pump() {
+    const Time wait(0, 1000);
+    TheFileScanner->scan(0, &wait);
+    Clock::Update();
+}
+
+// Reaches the application's host set-up, which every server program runs.
+class HostsApp : public TyxaApp {
+public:
+    void configureServerHosts() { configureHosts(); }
+
+protected:
+    void makeAgent(const AgentSymCfg &) override {}
+    String sideName() const override { return "server"; }
+    int logCat() const override { return lgcSrvSide; }
+};
+
+// Parses the text, configures what the application would and starts every server.
+class SrvEnv {
+public:
+    explicit SrvEnv(const std::string &cfgText) : theXacts(std::make_unique<SrvXactFarm<>>()) {
+        ParseCfg(cfgText);
+        Clock::Update();
+        ReqHttpHdr::Configure();
+        FileScanner::Install(std::make_unique<SelectScanner>());
+        TheFileScanner->configure(1024);
+        HostsApp().configureServerHosts();
+        // each set of servers brings its own farm
+        Server::TheXacts = nullptr;
+        Server::SetXactFarm(&theXacts);
+        for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i)
+            theCfgs.push_back(std::make_unique<AgentSymCfg>(*i.typedAgent(), i.host()));
+        for (auto &cfg : theCfgs) {
+            theServers.push_back(std::make_unique<Server>());
+            theServers.back()->configure(*cfg);
+            theServers.back()->start();
+        }
+    }
+
+    ~SrvEnv() {
+        theServers.clear();
+        Server::TheXacts = nullptr;
+    }
+
+    Server &server(const size_t i) { return *theServers.at(i); }
+
+private:
+    ObjFarm<SrvXact> theXacts;
+    std::vector<std::unique_ptr<AgentSymCfg>> theCfgs;
+    std::vector<std::unique_ptr<Server>> theServers;
+};
+
+#endif
