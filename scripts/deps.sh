@@ -63,7 +63,7 @@ done
 
 echo "$0: installing what '$goal' needs and this machine lacks: ${missing[*]}"
 sudo=()
-if [ "$(id -u)" -ne 0 ]; then
+if [ "$EUID" -ne 0 ]; then
     command -v sudo >/dev/null || {
         echo "$0: no sudo here; as root, run: apt-get install ${missing[*]}" >&2
         exit 1
