@@ -12,6 +12,7 @@
 #include "monitor/TcpAcceptor.h"
 #include "monitor/UdpRelay.h"
 #include "runtime/StatusMsg.h"
+#include "support/xstd/FreePort.h"
 #include "xstd/Clock.h"
 #include "xstd/FileScanner.h"
 #include "xstd/NetAddr.h"
@@ -63,11 +64,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     std::cerr.setstate(std::ios::badbit); // accept failures are reported, not tested
     FileScanner::Install(std::make_unique<PollScanner>());
     TheFileScanner->configure(1024);
-    Socket probe;
-    if (!probe.create(AF_INET, SOCK_DGRAM, 0) || !probe.bind(NetAddr("127.0.0.1", 0)))
+    ThePort = FreePort();
+    if (ThePort < 0)
         __builtin_trap();
-    ThePort = probe.lport();
-    probe.close();
     TheAcceptor = std::make_unique<TcpAcceptor>(ThePort);
     TheRelay = std::make_unique<UdpRelay>(ThePort);
     return 0;

@@ -31,8 +31,8 @@ public:
     void dropXact(CltXact *) override {}
     void wakeUp(const Alarm &) override {}
     void noteXactDone(CltXact *) override { ++ends; }
-    void noteEmbedObj(const ObjId &oid) override { checkOid(oid); }
-    void noteRedirect(const ObjId &oid) override { checkOid(oid); }
+    void noteEmbedObj(const CltXact &, const ObjId &oid) override { checkOid(oid); }
+    void noteRedirect(const CltXact &, const ObjId &oid) override { checkOid(oid); }
 
     static void checkOid(const ObjId &oid) {
         if (oid.name() <= 0 || !TheContentMgr->validId(oid.type()) || oid.target() < 0)

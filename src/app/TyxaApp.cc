@@ -48,6 +48,7 @@
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
 #include "xstd/Error.h"
+#include "xstd/FdLimits.h"
 #include "xstd/FileLoc.h"
 #include "xstd/FileScanner.h"
 #include "xstd/NetIface.h"
@@ -110,6 +111,13 @@ const String &TheShutdownReasonText() {
     return TheShutdownReason;
 }
 
+// the first write error of the program log, else of a sample log of its own
+static Error LogWriteError() {
+    if (TheOLog.writeError())
+        return TheOLog.writeError();
+    return TheSmplOLog ? TheSmplOLog->writeError() : Error();
+}
+
 void FinalReport() {
     if (TheFinalReportDone || TheFinalReportBusy)
         return;
@@ -124,6 +132,11 @@ void FinalReport() {
     TheOLog.close();
     if (TheSmplOLog)
         TheSmplOLog->close();
+    if (const Error err = LogWriteError()) {
+        std::cerr << ThePrgName << ": binary log incomplete; "
+                  << (TheOLog.writeError() ? TheOLog.name() : TheSmplOLog->name()) << ": " << err
+                  << std::endl;
+    }
     TheFinalReportDone = true;
     TheFinalReportBusy = false;
 }
@@ -189,22 +202,9 @@ static void InstallSignalHandlers() {
     Install(TheDebugSignal, DebugSignalHandler);
 }
 
-int TyxaApp::UsableFdLimit(const int limit) {
-    if (limit > TheFdSetSize) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << "warning: getrlimit(2) system call reports "
-                  << limit << " file descriptors while FD_SETSIZE #defines only " << TheFdSetSize
-                  << "; using lower value." << std::endl;
-    }
-    return limit >= TheFdSetSize ? TheFdSetSize : limit;
-}
-
 int TyxaApp::SafeguardLimit(const int n, const int fdLimit) {
-    int s = n - n / 33 - 10;
-    if (s < 0)
-        s = 0;
-    if (fdLimit >= 0 && fdLimit < s)
-        s = fdLimit;
-    return s;
+    const int s = SocketLimit(n);
+    return fdLimit >= 0 && fdLimit < s ? fdLimit : s;
 }
 
 bool TyxaApp::FakeHostAddrs(const StrArrOpt &entries, Array<int32_t> &addrs, String &badEntry) {
@@ -245,6 +245,14 @@ TyxaApp::~TyxaApp() {
     for (auto &agent : theAgents)
         agent.reset();
     theAgents.clear();
+}
+
+int TyxaApp::ExitStatus(const int status) {
+    if (status != 0)
+        return status;
+    FinalReport();
+    const Error err = LogWriteError();
+    return err ? err.no() : 0;
 }
 
 int TyxaApp::run(const int argc, const char *const argv[]) {
@@ -375,17 +383,24 @@ void TyxaApp::createBinLog(TyxaOLog &log, const String &fname, SizeOpt &bufSize)
                   << " bytes for " << fname << std::endl;
         exitOnCfgError();
     }
-    // Created and emptied without following a link; the stream then opens the same
-    // file without creating or emptying anything, which the inode comparison proves.
-    const int fd = ::open(fname.cstr(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+    // Created and emptied without following a link, and without waiting for a reader of
+    // a FIFO; the stream then opens the same file without creating or emptying anything,
+    // which the inode comparison proves. Devices such as /dev/null take a log too.
+    const int fd = ::open(fname.cstr(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK, 0644);
     auto os = std::make_unique<std::fstream>();
     bool same = false;
+    struct stat byFd, byName;
+    if (fd >= 0 && ::fstat(fd, &byFd) == 0 && !S_ISREG(byFd.st_mode) && !S_ISCHR(byFd.st_mode)) {
+        ::close(fd);
+        std::cerr << ThePrgName << ": cannot create binary log; " << fname
+                  << ": not a regular file or character device" << std::endl;
+        exitOnCfgError();
+    }
     if (fd >= 0) {
         os->open(fname.cstr(), std::ios::binary | std::ios::in | std::ios::out);
-        struct stat byFd, byName;
         same = *os && ::fstat(fd, &byFd) == 0 && ::lstat(fname.cstr(), &byName) == 0 &&
-               S_ISREG(byName.st_mode) && byFd.st_dev == byName.st_dev &&
-               byFd.st_ino == byName.st_ino;
+               (S_ISREG(byName.st_mode) || S_ISCHR(byName.st_mode)) &&
+               byFd.st_dev == byName.st_dev && byFd.st_ino == byName.st_ino;
         if (!same && *os)
             Error::Last(ELOOP);
         ::close(fd);
@@ -409,11 +424,10 @@ void TyxaApp::configureRndGens() {
 }
 
 void TyxaApp::configureFds() {
-    int n = UsableFdLimit(setFdLimit(getMaxFdLimit()));
+    const int limit = UsableFdLimit(setFdLimit(getMaxFdLimit()));
+    const int n = InstallScanner(TheOpts.fileScan.make(), limit);
     if (n < 1)
         TheErrorMgr.reportFatal(FileLoc(__FILE__, __LINE__), errZeroFdLimit, logCat());
-    FileScanner::Install(TheOpts.fileScan.make());
-    TheFileScanner->configure(n);
     TheFileScanner->ticker(this);
     theSafeguard = SafeguardLimit(n, TheOpts.fdLimit.value());
     Socket::TheLimit = theSafeguard;

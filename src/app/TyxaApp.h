@@ -27,12 +27,7 @@ class WkxNetAddrSym;
 // run() goes through start-up once, then steps until the first stop reason.
 class TyxaApp : public FileScanTicker, public BcastRcver {
 public:
-    // the descriptors a select scanner can watch
-    static constexpr int TheFdSetSize = 12288;
-
-    // the descriptors to use for a limit in force, with a warning above TheFdSetSize
-    static int UsableFdLimit(int limit);
-    // the open sockets allowed: n - n/33 - 10 (or 0), lowered to a non-negative fdLimit
+    // the open sockets allowed: SocketLimit of n, lowered to a non-negative fdLimit
     static int SafeguardLimit(int n, int fdLimit);
     // every address of each entry; false with the bad entry in badEntry
     static bool FakeHostAddrs(const StrArrOpt &entries, Array<int32_t> &addrs, String &badEntry);
@@ -47,6 +42,9 @@ public:
 
     // 0 after an orderly stop, -1 for a rejected command line
     int run(int argc, const char *const argv[]);
+    // After run, with the application gone: the final report, then the program's exit
+    // status, which is the log's write error when an orderly run could not write its logs.
+    static int ExitStatus(int status);
 
     void beginCycle(int readyCount) override;
     void endCycle() override;

@@ -6,6 +6,7 @@
 #include "xstd/Time.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ostream>
 
@@ -129,10 +130,15 @@ void OLog::flush(const int32_t n) {
     const int32_t size = std::min(n, readySz);
     if (size <= 0)
         return;
-    theStream->write(theBuf.get(), size);
-    theStream->flush();
-    if (!*theStream)
-        ReportError();
+    // once a write failed the file has a hole: later bytes would only hide it
+    if (!theWriteError) {
+        theStream->write(theBuf.get(), size);
+        theStream->flush();
+        if (!*theStream) {
+            theWriteError = Error::Last() ? Error::Last() : Error(EIO);
+            ReportError();
+        }
+    }
     std::memmove(theBuf.get(), theBuf.get() + size, static_cast<size_t>(theSize - size));
     theSize -= size;
     // once every ready byte is out, only the open entry stays

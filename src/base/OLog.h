@@ -3,6 +3,7 @@
 #define TYXA_BASE_OLOG_H
 
 #include "xstd/Array.h"
+#include "xstd/Error.h"
 #include "xstd/String.h"
 
 #include <cstdint>
@@ -32,6 +33,8 @@ public:
     // bytes waiting in the buffer
     int32_t size() const { return theSize; }
     bool opened() const { return static_cast<bool>(theStream); }
+    // the first failed write; after it the file misses bytes and nothing more is written
+    const Error &writeError() const { return theWriteError; }
 
     // takes ownership of the stream and puts the header
     void stream(const String &aName, std::unique_ptr<std::ostream> aStream);
@@ -69,6 +72,7 @@ protected:
     char *theEntry = nullptr; // start of the open entry in theBuf
     int32_t theEntryTag = -1;
     Array<int32_t> theDir; // by tag word: 0, end of the only entry, or minus the first end
+    Error theWriteError;
 };
 
 #endif

@@ -252,9 +252,10 @@ void Client::selectServer(ObjId &oid) const {
     oid.target(hostIdx);
 }
 
-CltXact *Client::newXact(const ObjId &oid) {
+CltXact *Client::newXact(const ObjId &oid, const CltXact::Lineage &lineage) {
     CltXact *const x = TheXacts->get();
     x->oid(oid);
+    x->lineage(lineage);
     return x;
 }
 
@@ -303,9 +304,15 @@ bool Client::launchNow(CltXact *x) {
     // a numeric address, resolved already
     Assert(!DnsMgr::needsLookup(connAddr));
 
+    const int64_t reportsBefore = TheErrorMgr.reportCount();
     Connection *const conn = theConnMgr->open(connAddr);
     if (!conn) {
-        if (TheErrorMgr.reportError(SrcLoc(), Error::Last(), lgcCltSide))
+        // the connection and its port manager report most of their failures: each
+        // failure counts once
+        const bool printed = TheErrorMgr.reportCount() == reportsBefore
+                                 ? TheErrorMgr.reportError(SrcLoc(), Error::Last(), lgcCltSide)
+                                 : TheErrorMgr.lastReportPrinted();
+        if (printed)
             Comment(1) << theAddr << " failed to connect to " << connAddr << endc;
         dropXact(x);
         return false;
@@ -323,13 +330,14 @@ void Client::noteXactDone(CltXact *x) {
 bool Client::endXact(CltXact *x) {
     Assert(x);
     const ObjId oid = x->oid();
+    const CltXact::Lineage lineage = x->lineage();
     const bool retry = x->retriable();
     theConnMgr->putConn(x->conn());
     TheXacts->put(x);
     --theCcXactLvl;
     Assert(theCcXactLvl >= 0);
 
-    if (retry && launch(newXact(oid)))
+    if (retry && launch(newXact(oid, lineage)))
         return true;
 
     if (!theWaitingXacts.empty() && !theConnMgr->atHardConnLimit()) {
@@ -340,14 +348,15 @@ bool Client::endXact(CltXact *x) {
     return false;
 }
 
-void Client::noteRedirect(const ObjId &oid) {
+void Client::noteRedirect(const CltXact &x, const ObjId &oid) {
     Assert(oid.rediredReq());
-    if (launch(newXact(oid)))
+    if (launch(newXact(oid, {x.lineage().redirects + 1, x.lineage().level})))
         ++theLaunchesOwed;
 }
 
-void Client::noteEmbedObj(const ObjId &oid) {
-    if (embedGen().unitTrial() < theCfg->theEmbedRecur && launch(newXact(oid)))
+void Client::noteEmbedObj(const CltXact &x, const ObjId &oid) {
+    if (embedGen().unitTrial() < theCfg->theEmbedRecur &&
+        launch(newXact(oid, {0, x.lineage().level + 1})))
         ++theLaunchesOwed;
 }
 
@@ -380,6 +389,8 @@ CltXact *Client::fetchForCache(const ObjId &oid, DistrPoint *dp) {
 void Client::abandonXact(CltXact *x) {
     Assert(x);
     Broadcast(TheXactErrChannel, x);
+    // the phase records count it through xact_err; the process-wide count must agree
+    Xaction::NoteFailure();
     x->detach();
     TheXacts->put(x);
 }

@@ -4,6 +4,7 @@
 #define TYXA_CLIENT_CLIENT_H
 
 #include "base/ObjFarm.h"
+#include "client/CltXact.h"
 #include "runtime/Agent.h"
 #include "runtime/BcastRcver.h"
 #include "runtime/DnsUser.h"
@@ -20,7 +21,6 @@
 class AgentSymCfg;
 class CltCfg;
 class CltConnMgr;
-class CltXact;
 class DistrPoint;
 class DnsMgr;
 class IcpClient;
@@ -47,10 +47,10 @@ public:
 
     // Reads the robot's record; the robot runs on addr. Bad settings end the program.
     virtual void configure(const AgentSymCfg &cfg, const NetAddr &addr);
-    // an embedded object a reply's body named; fetched with probability embed_recur
-    virtual void noteEmbedObj(const ObjId &oid);
-    // a redirect's location, fetched at once
-    virtual void noteRedirect(const ObjId &oid);
+    // an embedded object the body of x's reply named; fetched with probability embed_recur
+    virtual void noteEmbedObj(const CltXact &x, const ObjId &oid);
+    // the location of x's redirect, fetched at once
+    virtual void noteRedirect(const CltXact &x, const ObjId &oid);
     virtual void noteXactDone(CltXact *x);
     virtual void noteIcpDone(IcpCltXact *q);
     // the lookup started by launch: resumes it, or drops x without an address
@@ -93,8 +93,8 @@ protected:
     ObjWorld &privWorld(int32_t viserv);
     // fills the object id of a new transaction
     void chooseOid(ObjId &oid);
-    // a transaction from the farm with the object id
-    CltXact *newXact(const ObjId &oid);
+    // a transaction from the farm with the object id and its descent from a launch
+    CltXact *newXact(const ObjId &oid, const CltXact::Lineage &lineage = CltXact::Lineage());
     bool launchNow(CltXact *x);
     // the common first step of every dropXact: counts x as an error and returns it
     void abandonXact(CltXact *x);

@@ -46,6 +46,17 @@ bool DumpOn(const int32_t flags, const int32_t part) {
     return (flags & part) != 0;
 }
 
+// limits on the work of one launch; a reached one is told once per process
+bool TheLongChainWarned = false;
+bool TheDeepEmbedWarned = false;
+
+void WarnOnce(bool &warned, const char *what, const int32_t limit, const char *rest) {
+    if (warned)
+        return;
+    warned = true;
+    Comment(0) << "warning: " << what << limit << rest << endc;
+}
+
 } // namespace
 
 CltXact::CltXact() {
@@ -352,8 +363,13 @@ void CltXact::checkTag(const char *const beg, const char *const end) {
             oid.hot(theOid.hot());
             oid.ims(theOid.ims());
             oid.reload(theOid.reload());
-            theOwner->selectServer(oid);
-            theOwner->noteEmbedObj(oid);
+            if (theLineage.level < TheEmbedLevelLimit) {
+                theOwner->selectServer(oid);
+                theOwner->noteEmbedObj(*this, oid);
+            } else {
+                WarnOnce(TheDeepEmbedWarned, "objects embedded deeper than ", TheEmbedLevelLimit,
+                         " levels; not fetching them");
+            }
         } else if (!TheCltOpts.ignBadContTags.value() &&
                    TheErrorMgr.reportError(SrcLoc(), err, theLogCat) &&
                    DumpOn(TheOpts.dump.err(), DumpFlagsOpt::dpBody)) {
@@ -394,6 +410,11 @@ Error CltXact::bindViserv(const HttpUri &uri, ObjId &oid) const {
 }
 
 void CltXact::followRedirect() {
+    if (theLineage.redirects >= TheRedirectLimit) {
+        WarnOnce(TheLongChainWarned, "redirect chain longer than ", TheRedirectLimit,
+                 " redirects; not following it further");
+        return;
+    }
     const HttpUri &loc = theRep.theLocation;
     ObjId oid = loc.theOid;
     oid.rediredReq(true);
@@ -407,7 +428,7 @@ void CltXact::followRedirect() {
     }
     theOwner->selectServer(oid);
     oid.rpt(true);
-    theOwner->noteRedirect(oid);
+    theOwner->noteRedirect(*this, oid);
 }
 
 void CltXact::finish(const Error &err) {
@@ -437,6 +458,7 @@ void CltXact::reset() {
     theReqSize = -1;
     theIcpState = -1;
     isRetriable = false;
+    theLineage = Lineage();
     theLogCat = lgcCltSide;
 }
 

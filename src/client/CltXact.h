@@ -21,6 +21,16 @@ public:
     // theState values of a robot's transaction
     static constexpr State stWriting = stSpaceWaiting;
 
+    // How a request descends from a regular launch; it bounds the work one launch starts.
+    struct Lineage {
+        int32_t redirects = 0; // followed on the way from the launch
+        int32_t level = 0;     // 0 for a launched object, n for one embedded n levels below
+    };
+    // a launch follows at most this many redirects
+    static constexpr int32_t TheRedirectLimit = 8;
+    // objects embedded more levels below a launched object are not fetched
+    static constexpr int32_t TheEmbedLevelLimit = 2;
+
     CltXact();
     ~CltXact() override;
 
@@ -57,6 +67,8 @@ public:
     void icpState(int32_t st) { theIcpState = st; }
     const RepHttpHdr &rep() const { return theRep; }
     int32_t reqSize() const { return theReqSize; }
+    const Lineage &lineage() const { return theLineage; }
+    void lineage(const Lineage &aLineage) { theLineage = aLineage; }
 
 protected:
     // Writes the request into the free space of the write buffer; false, leaving the
@@ -97,6 +109,7 @@ protected:
     int32_t theReqSize = -1;
     int32_t theIcpState = -1;
     bool isRetriable = false;
+    Lineage theLineage;
 };
 
 #endif

@@ -2,6 +2,10 @@
 #include "client/TyxaClt.h"
 
 int main(int argc, char *argv[]) {
-    TyxaClt app;
-    return app.run(argc, argv);
+    int status = -1;
+    {
+        TyxaClt app;
+        status = app.run(argc, argv);
+    }
+    return TyxaApp::ExitStatus(status);
 }

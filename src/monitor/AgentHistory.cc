@@ -2,23 +2,6 @@
 
 #include "xstd/Assert.h"
 
-#include <arpa/inet.h>
-
-AgentHistory::AgentHistory(const int32_t anAddrN, const int32_t aPort)
-    : theAddrN(anAddrN), thePort(aPort) {}
-
-bool AgentHistory::sameSender(const int32_t addrN, const int32_t port) const {
-    return theAddrN == addrN && thePort == port;
-}
-
-int AgentHistory::Bucket(const int32_t addrN) {
-    return static_cast<int>(ntohl(static_cast<uint32_t>(addrN)) >> 24);
-}
-
-int AgentHistory::bucket() const {
-    return Bucket(theAddrN);
-}
-
 void AgentHistory::add(const StatusRelayRec &rec) {
     theRecords[theAddCount % TheCapacity] = rec;
     ++theAddCount;

@@ -11,13 +11,6 @@ class AgentHistory {
 public:
     static constexpr int TheCapacity = 60;
 
-    // the address in network byte order
-    AgentHistory(int32_t anAddrN, int32_t aPort);
-
-    bool sameSender(int32_t addrN, int32_t port) const;
-    // the first octet of the address
-    int bucket() const;
-
     // the oldest record gives way once the ring is full
     void add(const StatusRelayRec &rec);
 
@@ -28,11 +21,7 @@ public:
     const StatusRelayRec &newest() const { return record(0); }
     Time newestTime() const;
 
-    static int Bucket(int32_t addrN);
-
 private:
-    int32_t theAddrN;
-    int32_t thePort;
     StatusRelayRec theRecords[TheCapacity];
     int64_t theAddCount = 0; // records ever added
 };

@@ -80,21 +80,13 @@ bool RrdFeeder::createDatabase() {
     return run(command);
 }
 
-AgentHistory *RrdFeeder::findHistory(const int32_t addrN, const int32_t port) const {
-    AgentHistory *const indexed = theHistoryIdx[AgentHistory::Bucket(addrN)];
-    if (!indexed)
-        return nullptr;
-    if (indexed->sameSender(addrN, port))
-        return indexed;
-    for (const std::unique_ptr<AgentHistory> &h : theHistories) {
-        if (h && h->sameSender(addrN, port))
-            return h.get();
-    }
-    return nullptr;
+uint64_t RrdFeeder::SenderKey(const int32_t addrN, const int32_t port) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(addrN)) << 32 | static_cast<uint32_t>(port);
 }
 
 const AgentHistory *RrdFeeder::history(const int32_t addrN, const int32_t port) const {
-    return findHistory(addrN, port);
+    const auto found = theHistories.find(SenderKey(addrN, port));
+    return found == theHistories.end() ? nullptr : found->second.get();
 }
 
 int RrdFeeder::noteRecords(const char *const bytes, const int size) {
@@ -112,38 +104,30 @@ int RrdFeeder::noteRecords(const char *const bytes, const int size) {
 }
 
 void RrdFeeder::noteRecord(const StatusRelayRec &rec) {
-    AgentHistory *h = findHistory(rec.theSenderAddr, rec.theSenderPort);
-    if (!h) {
-        auto made = std::make_unique<AgentHistory>(rec.theSenderAddr, rec.theSenderPort);
-        h = made.get();
-        bool placed = false;
-        for (std::unique_ptr<AgentHistory> &slot : theHistories) {
-            if (!slot) {
-                slot = std::move(made);
-                placed = true;
-                break;
+    const uint64_t key = SenderKey(rec.theSenderAddr, rec.theSenderPort);
+    auto found = theHistories.find(key);
+    if (found == theHistories.end()) {
+        if (theHistories.size() >= TheSenderCap) {
+            if (!theCapWarned) {
+                theCapWarned = true;
+                std::cerr << "warning: more than " << TheSenderCap
+                          << " senders report status; ignoring new ones until old ones expire"
+                          << std::endl;
             }
+            return;
         }
-        if (!placed)
-            theHistories.push_back(std::move(made));
-        AgentHistory *&bucket = theHistoryIdx[h->bucket()];
-        if (!bucket)
-            bucket = h;
+        found = theHistories.emplace(key, std::make_unique<AgentHistory>()).first;
     }
-    h->add(rec);
+    found->second->add(rec);
 }
 
 void RrdFeeder::expireAgents() {
-    for (AgentHistory *&bucket : theHistoryIdx)
-        bucket = nullptr;
     const Time oldest = TheClock.time() - TheExpiry;
-    for (std::unique_ptr<AgentHistory> &h : theHistories) {
-        if (!h)
-            continue;
-        if (oldest < h->newestTime())
-            theHistoryIdx[h->bucket()] = h.get();
+    for (auto h = theHistories.begin(); h != theHistories.end();) {
+        if (oldest < h->second->newestTime())
+            ++h;
         else
-            h.reset();
+            h = theHistories.erase(h);
     }
 }
 
@@ -151,8 +135,9 @@ std::string RrdFeeder::updateCommand() const {
     const Time since = TheClock.time() - TheUpdateSpan;
     AggrStat xacts, errs, socks;    // the newest record of each client-side sender
     AggrStat replyTimes, hitRatios; // every recent record of those senders
-    for (const std::unique_ptr<AgentHistory> &h : theHistories) {
-        if (!h || h->newest().theMsg.theLogCat != 1)
+    for (const auto &sender : theHistories) {
+        const AgentHistory *const h = sender.second.get();
+        if (h->newest().theMsg.theLogCat != 1)
             continue;
         const StatusMsg &newest = h->newest().theMsg;
         xacts.record(newest.theXactCount);
@@ -188,8 +173,5 @@ void RrdFeeder::rrdUpdate() {
 }
 
 int RrdFeeder::historyCount() const {
-    int count = 0;
-    for (const std::unique_ptr<AgentHistory> &h : theHistories)
-        count += h ? 1 : 0;
-    return count;
+    return static_cast<int>(theHistories.size());
 }

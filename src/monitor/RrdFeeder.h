@@ -5,10 +5,11 @@
 #include "monitor/AgentHistory.h"
 #include "xstd/String.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 class StatusRelayRec;
 
@@ -18,7 +19,8 @@ public:
     // runs a shell command, giving system()'s result
     using Runner = std::function<int(const std::string &command)>;
 
-    static constexpr int TheBucketCount = 256;
+    // the senders remembered at once: records of newer ones are dropped until old ones expire
+    static constexpr int TheSenderCap = 4096;
     static const Time TheExpiry;     // a sender silent this long is forgotten
     static const Time TheUpdateSpan; // the records an update averages
 
@@ -30,6 +32,7 @@ public:
 
     // prints and runs the create command, which leaves an existing database alone
     bool createDatabase();
+    // a record of a new sender beyond TheSenderCap is dropped, with a warning the first time
     void noteRecord(const StatusRelayRec &rec);
     // notes every whole record at the start of a relay stream, stamped with this feeder's
     // clock so that expiry does not depend on the relay's; gives the bytes taken
@@ -50,13 +53,15 @@ public:
 private:
     static int RunShell(const std::string &command);
 
-    AgentHistory *findHistory(int32_t addrN, int32_t port) const;
+    // the address (network byte order) and the port as one hash key
+    static uint64_t SenderKey(int32_t addrN, int32_t port);
+
     bool run(const std::string &command);
 
     std::string theDbWord;
     Runner theRunner;
-    std::vector<std::unique_ptr<AgentHistory>> theHistories; // with empty slots
-    AgentHistory *theHistoryIdx[TheBucketCount] = {};
+    std::unordered_map<uint64_t, std::unique_ptr<AgentHistory>> theHistories; // by SenderKey
+    bool theCapWarned = false;
 };
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef TYXA_MONITOR_DAEMONS_H
 #define TYXA_MONITOR_DAEMONS_H
 
+#include "xstd/NetAddr.h"
+#include "xstd/String.h"
 #include "xstd/Time.h"
 
 #include <csignal>
@@ -18,5 +20,9 @@ extern const Time TheStopCheckWait;
 
 // a decimal port number from 1 to 65535, the whole text
 bool ParsePort(const char *text, int &port);
+
+// the host's address with the port: a dotted number as it stands, else the first IPv4
+// address the name resolves to; false with the resolver's reason when it has none
+bool ResolveHost(const String &host, int port, NetAddr &addr, String &reason);
 
 #endif

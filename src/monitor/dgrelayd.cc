@@ -3,9 +3,12 @@
 #include "monitor/TcpAcceptor.h"
 #include "monitor/UdpRelay.h"
 #include "monitor/daemons.h"
+#include "xstd/Assert.h"
 #include "xstd/Clock.h"
+#include "xstd/FdLimits.h"
 #include "xstd/FileScanner.h"
 #include "xstd/PollScanner.h"
+#include "xstd/gadgets.h"
 
 #include <iostream>
 #include <memory>
@@ -19,8 +22,11 @@ int main(int argc, char *argv[]) {
     InstallStopHandlers();
     std::cout << "Starting UDP to TCP dispatcher on port " << port << std::endl;
 
-    FileScanner::Install(std::make_unique<PollScanner>());
-    TheFileScanner->configure(12288);
+    // beyond the socket limit the acceptor pauses, so no listener outgrows the scanner
+    if (InstallScanner(std::make_unique<PollScanner>(), getCurFdLimit()) < 1) {
+        ReportError();
+        exitWithError();
+    }
     Clock::Update();
     {
         TcpAcceptor acceptor(port);

@@ -7,10 +7,12 @@
 #include "xstd/AlarmClock.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
+#include "xstd/FdLimits.h"
 #include "xstd/FileScanner.h"
 #include "xstd/NetAddr.h"
 #include "xstd/SelectScanner.h"
 #include "xstd/Socket.h"
+#include "xstd/gadgets.h"
 
 #include <cstring>
 #include <iostream>
@@ -44,8 +46,18 @@ int main(int argc, char *argv[]) {
 
     InstallStopHandlers();
     Clock::Update();
+    // first, so that the relay's socket gets a descriptor the scanner can watch
+    if (InstallScanner(std::make_unique<SelectScanner>(), getCurFdLimit()) < 1) {
+        ReportError();
+        exitWithError();
+    }
 
-    const NetAddr relayAddr(relayHost, relayPort);
+    NetAddr relayAddr;
+    String unresolved;
+    if (!ResolveHost(relayHost, relayPort, relayAddr, unresolved)) {
+        std::cerr << "cannot resolve " << relayHost << ": " << unresolved << std::endl;
+        return -2;
+    }
     Socket sock;
     if (!sock.create()) {
         ReportError();
@@ -59,8 +71,6 @@ int main(int argc, char *argv[]) {
     if (!sock.blocking(false))
         ReportError();
 
-    FileScanner::Install(std::make_unique<SelectScanner>());
-    TheFileScanner->configure(12288);
     RrdFeeder feeder(database);
     {
         RelayReader reader(std::move(sock), relayAddr, feeder);

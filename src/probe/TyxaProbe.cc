@@ -8,6 +8,7 @@
 #include "wkx/WkxNetAddrRange.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
+#include "xstd/FdLimits.h"
 #include "xstd/FileLoc.h"
 #include "xstd/FileScanner.h"
 #include "xstd/NetIface.h"
@@ -94,21 +95,6 @@ void TyxaProbe::SendStats(Socket &s, const NetAddr &peer) {
     s.close();
 }
 
-int TyxaProbe::UsableFdLimit(const int limit) {
-    if (limit > TheFdSetSize) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << "warning: getrlimit(2) system call reports "
-                  << limit << " file descriptors while FD_SETSIZE #defines only " << TheFdSetSize
-                  << "; using lower value." << std::endl;
-        return TheFdSetSize;
-    }
-    return limit;
-}
-
-int TyxaProbe::SocketLimit(const int fdLimit) {
-    const int limit = fdLimit - fdLimit / 33 - 10;
-    return limit < 1 ? 0 : limit;
-}
-
 bool TyxaProbe::ExpandHosts(const StrArrOpt &items, Array<NetAddr> &addrs) {
     for (int i = 0; i < items.count(); ++i) {
         WkxNetAddrRange range;
@@ -193,11 +179,8 @@ void TyxaProbe::configureConsole() {
 
 void TyxaProbe::configureFds() {
     const int limit = UsableFdLimit(setFdLimit(getMaxFdLimit()));
-    if (limit <= 0)
+    if (InstallScanner(TheProbeOpts.fileScan.make(), limit) < 1)
         ExitWithSystemError();
-    FileScanner::Install(TheProbeOpts.fileScan.make());
-    TheFileScanner->configure(limit);
-    Socket::TheLimit = SocketLimit(limit);
 }
 
 void TyxaProbe::makeAgents() {

@@ -23,17 +23,11 @@ class Socket;
 // the run after any collection.
 class TyxaProbe : public AlarmUser {
 public:
-    // descriptors the scanner can watch
-    static constexpr int TheFdSetSize = 12288;
     // the largest statistics image sent and received
     static constexpr int TheImageCapacity = 5242880;
 
     // answers a statistics request on the socket, then closes it
     static void SendStats(Socket &s, const NetAddr &peer);
-    // the descriptors to use for a limit in force, with a warning above TheFdSetSize
-    static int UsableFdLimit(int limit);
-    // the open sockets allowed for a descriptor limit: n - n/33 - 10, or 0
-    static int SocketLimit(int fdLimit);
     // appends every address of each item's range; false after printing the
     // first malformed item
     static bool ExpandHosts(const StrArrOpt &items, Array<NetAddr> &addrs);

@@ -2,6 +2,10 @@
 #include "proxy/TyxaPxy.h"
 
 int main(int argc, char *argv[]) {
-    TyxaPxy app;
-    return app.run(argc, argv);
+    int status = -1;
+    {
+        TyxaPxy app;
+        status = app.run(argc, argv);
+    }
+    return TyxaApp::ExitStatus(status);
 }

@@ -27,6 +27,8 @@ bool ErrorMgr::reportError(const FileLoc &loc, const Error &e, const int logCat)
     const bool due = errors(logCat).record(e, 1, rec);
     if (due)
         printError(loc, rec, logCat);
+    ++theReportCount;
+    theLastPrinted = due;
     Broadcast(TheErrChannel, e);
     return due;
 }

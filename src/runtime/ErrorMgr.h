@@ -9,6 +9,8 @@
 #include "xstd/GlobalLife.h"
 #include "xstd/GlobalUse.h"
 
+#include <cstdint>
+
 // the source position of the code that reports
 #define SrcLoc() FileLoc(__FILE__, __LINE__)
 
@@ -26,11 +28,18 @@ public:
     // "<loc>error: <kind count>/<category count> <error>" at console level 0
     void printError(const FileLoc &loc, ErrorRec *rec, int logCat);
 
+    // reportError calls so far, so that a caller can tell whether a callee reported
+    int64_t reportCount() const { return theReportCount; }
+    // whether the latest reportError printed its line
+    bool lastReportPrinted() const { return theLastPrinted; }
+
 private:
     // the errors of the category that the current phase counts
     ErrorStat &errors(int logCat);
 
     ErrorStat theEarlyErrors[lgcEnd]; // by log category, before the first phase
+    int64_t theReportCount = 0;
+    bool theLastPrinted = false;
 };
 
 // Every source file that includes this header holds a use of the manager.

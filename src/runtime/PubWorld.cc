@@ -97,8 +97,10 @@ bool PubWorld::localHasWss() const {
     return hasLocalSlice() && theSlices[theLocalSlice].hasWss();
 }
 
-void PubWorld::repeatOid(ObjId &oid, const PopModel *const popModel, RndGen &gen) const {
-    randomSlice(gen, &ObjWorld::canRepeat).repeatOid(oid, popModel, gen);
+const ObjWorld &PubWorld::repeatOid(ObjId &oid, const PopModel *const popModel, RndGen &gen) const {
+    const ObjWorld &slice = randomSlice(gen, &ObjWorld::canRepeat);
+    slice.repeatOid(oid, popModel, gen);
+    return slice;
 }
 
 void PubWorld::newOid(ObjId &oid) {

@@ -47,8 +47,8 @@ public:
     bool canRepeat() const;
     bool localHasWss() const;
 
-    // a name already produced, from a random slice that can repeat
-    void repeatOid(ObjId &oid, const PopModel *popModel, RndGen &gen) const;
+    // a name already produced, from a random slice that can repeat; gives that slice
+    const ObjWorld &repeatOid(ObjId &oid, const PopModel *popModel, RndGen &gen) const;
     // the local slice's next new name; there must be a local slice
     void newOid(ObjId &oid);
     // freezes the local slice; nothing without one

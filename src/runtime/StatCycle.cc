@@ -39,6 +39,10 @@ void StatCycle::checkpoint() {
             notifyOwner(cat);
         theRecs[cat].restart();
     }
+    // written out now, so that a program that is killed loses at most the running interval
+    TheOLog.flush(TheOLog.size());
+    if (TheSmplOLog && TheSmplOLog != &TheOLog)
+        TheSmplOLog->flush(TheSmplOLog->size());
 }
 
 const StatIntvlRec &StatCycle::rec(const int cat) const {

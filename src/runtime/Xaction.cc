@@ -61,8 +61,7 @@ void Xaction::finish(const Error &err) {
                 TheOpts.dump.err())
                 dumpBuf(theConn->rdBuf());
             Broadcast(TheXactErrChannel, this);
-            // stored as int32: the count stops at its end
-            TheOLogTimeStamp.theErrCount = SaturatedSum(TheOLogTimeStamp.theErrCount, 1);
+            NoteFailure();
         }
     } else {
         noteEnd();
@@ -72,6 +71,11 @@ void Xaction::finish(const Error &err) {
         }
     }
     state(stDone);
+}
+
+void Xaction::NoteFailure() {
+    // stored as int32: the count stops at its end
+    TheOLogTimeStamp.theErrCount = SaturatedSum(TheOLogTimeStamp.theErrCount, 1);
 }
 
 void Xaction::noteEnd() {

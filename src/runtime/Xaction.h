@@ -38,6 +38,9 @@ public:
     // Ends the transaction: success without an error; errOther for a failure
     // the caller has reported already.
     void finish(const Error &err = Error());
+    // counts one more failed transaction in the process-wide count, for finish and
+    // for the robots' transactions that fail before they start
+    static void NoteFailure();
 
     // prints the unread content, or that there is none
     void dumpBuf(const IOBuf &buf) const;

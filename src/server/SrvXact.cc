@@ -344,7 +344,13 @@ bool SrvXact::redirTarget(ObjId &target) const {
     if (!pw.canRepeat())
         return false;
     target = theOid;
-    pw.repeatOid(target, model, TheRedirRng);
+    const ObjWorld &slice = pw.repeatOid(target, model, TheRedirRng);
+    // a redirect to the requested object itself is followed for as long as it is cached
+    if (target.world() == theOid.world() && target.name() == theOid.name()) {
+        if (slice.size() < 2)
+            return false;
+        target.name(target.name() % slice.size() + 1);
+    }
     target.type(oid2ContType(theOid));
     return true;
 }

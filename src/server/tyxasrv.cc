@@ -2,6 +2,10 @@
 #include "server/TyxaSrv.h"
 
 int main(int argc, char *argv[]) {
-    TyxaSrv app;
-    return app.run(argc, argv);
+    int status = -1;
+    {
+        TyxaSrv app;
+        status = app.run(argc, argv);
+    }
+    return TyxaApp::ExitStatus(status);
 }

@@ -3,6 +3,7 @@
 #include "base/OptGrp.h"
 #include "base/StrArrOpt.h"
 #include "runtime/LogCat.h"
+#include "xstd/FdLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(TyxaAppTest, DescriptorLimitsAndSafeguard) {
     };
     for (const Case &c : cases) {
         testing::internal::CaptureStderr();
-        const int usable = TyxaApp::UsableFdLimit(c.limit);
+        const int usable = UsableFdLimit(c.limit);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(usable, c.usable) << c.limit;
         EXPECT_EQ(TyxaApp::SafeguardLimit(usable, c.fdLimit), c.safeguard)

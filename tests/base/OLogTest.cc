@@ -260,17 +260,21 @@ protected:
 };
 } // namespace
 
-TEST(OLogTest, WriteFailureIsReportedAndTheLogGoesOn) {
+// The first failure is reported and kept, so that the program can say its log is
+// incomplete; the later bytes are dropped without another report.
+TEST(OLogTest, WriteFailureIsReportedOnceAndKept) {
     FailingBuf buf;
     OLog log;
     log.stream("w.log", std::make_unique<std::ostream>(&buf));
     log.begEntry(2);
     log.putInt(1);
     log.endEntry();
+    EXPECT_FALSE(log.writeError());
     testing::internal::CaptureStderr();
     log.flush(log.size());
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("src/base/OLog.cc:"), std::string::npos) << err;
+    EXPECT_TRUE(log.writeError());
     EXPECT_EQ(log.size(), 0) << "bytes handed to the stream count as written";
     log.begEntry(2);
     log.putInt(2);
@@ -278,7 +282,8 @@ TEST(OLogTest, WriteFailureIsReportedAndTheLogGoesOn) {
     EXPECT_EQ(log.size(), 12);
     testing::internal::CaptureStderr();
     log.close();
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(log.writeError());
 }
 
 TEST(OLogDeathTest, MisuseFailsItsAssertions) {

@@ -6,6 +6,7 @@
 #include "app/AgentSymCfg.h"
 #include "app/ServerSymContentCfg.h"
 #include "base/OLog.h"
+#include "base/OLogTimeStamp.h"
 #include "base/ObjId.h"
 #include "base/PlainFarm.h"
 #include "client/CltConnMgr.h"
@@ -26,6 +27,7 @@
 #include "runtime/Viserv.h"
 #include "support/app/ParseTestUtil.h"
 #include "support/base/LogTestUtil.h"
+#include "support/runtime/ErrorLog.h"
 #include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "wkx/ServerSym.h"
@@ -378,10 +380,13 @@ TEST_F(ClientTest, RetryTakesTheFinishedTransactionsPlace) {
     auto *first = static_cast<TestXact *>(events.began[0]);
     const ObjId oid = first->oid();
     first->retry = true;
+    first->lineage({3, 1});
     robot->noteXactDone(first);
     ASSERT_EQ(events.began.size(), 2u);
     EXPECT_EQ(events.began[1]->oid().name(), oid.name());
     EXPECT_EQ(events.began[1]->oid().world(), oid.world());
+    EXPECT_EQ(events.began[1]->lineage().redirects, 3) << "a retry is the same request";
+    EXPECT_EQ(events.began[1]->lineage().level, 1);
     // the closed loop keeps one transaction going
     EXPECT_EQ(robot->ccXactLevel(), 1);
     Retire(*robot, events.began[1]);
@@ -393,7 +398,8 @@ TEST_F(ClientTest, ARetryThatCannotConnectLeavesTheLoopToTheAlarmClock) {
     ASSERT_EQ(events.began.size(), 1u);
     static_cast<TestXact *>(events.began[0])->retry = true;
 
-    // no socket may be opened, so the retry's connect fails at once
+    // no socket may be opened, so the retry's connect fails at once (by the count limit,
+    // not the process's own, under which a sanitizer build needs descriptors of its own)
     const int32_t limit = Socket::TheLimit;
     Socket::TheLimit = 0;
     robot->noteXactDone(events.began[0]);
@@ -405,16 +411,96 @@ TEST_F(ClientTest, ARetryThatCannotConnectLeavesTheLoopToTheAlarmClock) {
     EXPECT_EQ(robot->pendAlarmCount(), 1) << "the alarm clock makes the next launch";
 }
 
+struct LaunchFailureCase {
+    const char *failure;
+    const char *members;
+    int reports; // error lines of the launch; a failed lookup is its DNS transaction's
+};
+
+// Every launch that fails before its transaction starts is one failed transaction in the
+// process-wide count, as in the phase's xact_err count, and its failure one error.
+TEST_F(ClientTest, AFailedLaunchCountsOnce) {
+    const LaunchFailureCase cases[] = {
+        {"no descriptor left", "", 1},
+        {"connect fails at once", "", 1},
+        {"failed lookup", "", 0},
+        {"too many waiting", "open_conn_lmt = 1; wait_xact_lmt = 0;", 1},
+    };
+    for (const LaunchFailureCase &c : cases) {
+        SCOPED_TRACE(c.failure);
+        Events seen;
+        ErrorLog reported;
+        auto robot = make<TestRobot<PassClt>>(std::string("origins = [ 'ORIGIN' ]; ") + c.members);
+        CltXact *running = nullptr;
+        const std::string failure = c.failure;
+        if (failure == "too many waiting") {
+            running = robot->genOid();
+            ASSERT_TRUE(robot->launch(running));
+        }
+        // a multicast address: the loopback-bound socket's connect fails without a packet
+        if (failure == "connect fails at once")
+            robot->proxy(NetAddr("224.0.0.1", 80));
+        const int32_t errCount = TheOLogTimeStamp.theErrCount;
+        const int32_t limit = Socket::TheLimit;
+        if (failure == "no descriptor left")
+            Socket::TheLimit = 0;
+
+        CltXact *x = robot->genOid();
+        if (failure == "failed lookup") {
+            robot->noteDnsDone(NetAddr(), x);
+        } else {
+            EXPECT_FALSE(robot->launch(x));
+        }
+        Socket::TheLimit = limit;
+
+        EXPECT_EQ(seen.dropped, std::vector<CltXact *>{x});
+        EXPECT_EQ(TheOLogTimeStamp.theErrCount, errCount + 1);
+        EXPECT_EQ(reported.errors.size(), static_cast<size_t>(c.reports));
+        if (running)
+            robot->noteXactDone(running);
+    }
+}
+
+// A launch window puts the first launch at a random point of it; without one the robot
+// launches at once.
+TEST_F(ClientTest, TheLaunchWindowDelaysTheFirstLaunch) {
+    const struct {
+        const char *members;
+        size_t began;
+        int alarms;
+    } cases[] = {
+        {"", 1, 0},
+        {"launch_win = 10sec;", 0, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.members);
+        Events seen;
+        auto robot = make<SyncClt>(std::string("origins = [ 'ORIGIN' ]; ") + c.members);
+        robot->start();
+        EXPECT_EQ(seen.began.size(), c.began);
+        EXPECT_EQ(robot->pendAlarmCount(), c.alarms);
+        if (!seen.began.empty())
+            Retire(*robot, seen.began[0]);
+    }
+}
+
 TEST_F(ClientTest, RedirectsAndEmbeddedObjectsTakeTheNextLaunches) {
     auto robot = make<SyncClt>("origins = [ 'ORIGIN' ]; embed_recur = 100%;");
     robot->start();
     ASSERT_EQ(events.began.size(), 1u);
-    ObjId redirected = events.began[0]->oid();
+    CltXact &first = *events.began[0];
+    first.lineage({2, 1});
+    ObjId redirected = first.oid();
     redirected.rediredReq(true);
-    robot->noteRedirect(redirected);
-    robot->noteEmbedObj(events.began[0]->oid());
+    robot->noteRedirect(first, redirected);
+    robot->noteEmbedObj(first, first.oid());
     EXPECT_EQ(robot->launchesOwed(), 2);
     ASSERT_EQ(events.began.size(), 3u);
+    // a redirect is one more step of the chain; an embedded object starts its own, a level down
+    EXPECT_EQ(events.began[1]->lineage().redirects, 3);
+    EXPECT_EQ(events.began[1]->lineage().level, 1);
+    EXPECT_EQ(events.began[2]->lineage().redirects, 0);
+    EXPECT_EQ(events.began[2]->lineage().level, 2);
 
     // two ends are written off, the third launches anew
     for (int i = 0; i < 3; ++i)

@@ -68,8 +68,8 @@ public:
         retriable.push_back(x->retriable());
         theMgr.putConn(x->conn());
     }
-    void noteEmbedObj(const ObjId &oid) override { embedded.push_back(oid); }
-    void noteRedirect(const ObjId &oid) override { redirects.push_back(oid); }
+    void noteEmbedObj(const CltXact &, const ObjId &oid) override { embedded.push_back(oid); }
+    void noteRedirect(const CltXact &, const ObjId &oid) override { redirects.push_back(oid); }
 
     std::vector<bool> retriable;
     std::vector<ObjId> embedded;
@@ -288,6 +288,57 @@ TEST_F(CltXactExchangeTest, ARedirectIsFollowedAndEndsItsTransactionOnce) {
     EXPECT_EQ(xacts.ends, std::vector<std::string>{"end"});
     EXPECT_EQ(robot->retriable.size(), 1u);
     EXPECT_EQ(mgr->idleCount(), 1) << "the connection carries on";
+    EXPECT_TRUE(errors.errors.empty());
+}
+
+// one launch starts a bounded amount of work, and says so once when it reaches a bound
+TEST_F(CltXactExchangeTest, RedirectChainsAndEmbeddingLevelsEnd) {
+    const std::string redirBody = "please go to x";
+    const std::string redirect = "HTTP/1.0 302 Found\r\nConnection: keep-alive\r\nLocation: "
+                                 "/w5a000001.00000012:00000034/t01/_00000005\r\nContent-Length: " +
+                                 std::to_string(redirBody.size()) + "\r\n\r\n" + redirBody;
+    const std::string page = "<img src=\"/w5a000001.00000012:00000036/t01/_00000009\">";
+    const std::string container =
+        "HTTP/1.0 200 OK\r\nConnection: keep-alive\r\nContent-Length: " +
+        std::to_string(page.size()) +
+        "\r\nX-Xact: 00000001.00000002:00000003 00000004.00000005:00000006\r\n\r\n" + page;
+    const struct {
+        CltXact::Lineage lineage;
+        const std::string &reply;
+        bool followed;
+    } cases[] = {
+        {{0, 0}, redirect, true},   {{7, 2}, redirect, true},   {{8, 0}, redirect, false},
+        {{9, 0}, redirect, false},  {{0, 0}, container, true},  {{8, 1}, container, true},
+        {{0, 2}, container, false}, {{0, 3}, container, false},
+    };
+    testing::internal::CaptureStdout();
+    for (const auto &c : cases) {
+        const std::string trace = std::to_string(c.lineage.redirects) + " redirects, level " +
+                                  std::to_string(c.lineage.level);
+        SCOPED_TRACE(trace);
+        robot->redirects.clear();
+        robot->embedded.clear();
+        ObjId o = oid();
+        o.ims(true); // an IMS request is never a hit, so its reply is scanned
+        CltXact x;
+        x.oid(o);
+        x.lineage(c.lineage);
+        run(x, c.reply, false);
+        const size_t followed = robot->redirects.size() + robot->embedded.size();
+        EXPECT_EQ(followed, c.followed ? 1u : 0u);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    const auto count = [&out](const std::string &text) {
+        size_t n = 0;
+        for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("warning: redirect chain longer than 8 redirects; not following it further"),
+              1u)
+        << out;
+    EXPECT_EQ(count("warning: objects embedded deeper than 2 levels; not fetching them"), 1u)
+        << out;
     EXPECT_TRUE(errors.errors.empty());
 }
 

@@ -88,6 +88,7 @@ public:
 
     using CltXact::checkRep;
     using CltXact::composeReq;
+    using CltXact::followRedirect;
     using CltXact::scanBody;
     using CltXact::staleRep;
 
@@ -122,6 +123,7 @@ protected:
         TheOpts.syncPhases.parse("sync_phases", "on");
         TheCltOpts.ignFalseHits.parse("ign_false_hits", "on");
         TheCltOpts.ignBadContTags.parse("ign_bad_cont_tags", "off");
+        TheCltOpts.prnFalseMisses.parse("prn_false_misses", "off");
     }
 
     FakePhase phase;
@@ -322,6 +324,76 @@ TEST_F(CltXactTest, ReplyChecksReportWithoutEnding) {
         ASSERT_EQ(errors.errors.size(), 1u);
         EXPECT_EQ(errors.errors[0], c.reported);
         EXPECT_EQ(fresh.lastUse(), c.lastUse);
+    }
+}
+
+// A repeat of a basic cachable object that missed is printed with its reply header when
+// asked for; hits, new objects and the option off print nothing.
+TEST_F(CltXactTest, FalseMissesPrintTheirUrlAndHeader) {
+    const struct {
+        bool option;
+        bool repeat;
+        bool hit;
+        bool printed;
+    } cases[] = {
+        {true, true, false, true},
+        {true, true, true, false},
+        {true, false, false, false},
+        {false, true, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "option " << c.option << " repeat " << c.repeat << " hit " << c.hit);
+        TheCltOpts.prnFalseMisses.parse("prn_false_misses", c.option ? "on" : "off");
+        std::ostringstream reply;
+        reply << "HTTP/1.0 200 OK\r\nContent-Length: 10\r\nX-Xact: " << TheGroup << ' '
+              << (c.hit ? TheOtherId : TheMatchId) << "\r\n";
+        HttpDatePrintNow(reply << "Date: ") << "\r\n\r\n";
+        ObjId oid = Oid();
+        oid.rpt(c.repeat);
+        Connection fresh;
+        TestXact x(fresh, oid, rep);
+        ASSERT_TRUE(x.receive(reply.str()));
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(x.checkRep());
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (!c.printed) {
+            EXPECT_EQ(out, "");
+            continue;
+        }
+        EXPECT_EQ(out.rfind("False-Miss: http://127.0.0.1:8080/w5a000001.00000012:00000034/t01/"
+                            "_00000001\n",
+                            0),
+                  0u)
+            << out;
+        EXPECT_NE(out.find("HTTP/1.0 200 OK\r\nContent-Length: 10\r\n"), std::string::npos) << out;
+    }
+}
+
+// A redirect whose location names no object of this robot's servers is reported and
+// not followed.
+TEST_F(CltXactTest, BadRedirectLocations) {
+    const std::string path = "/w5a000001.00000012:00000034/t01/_00000007";
+    const struct {
+        std::string location;
+        Error reported;
+    } cases[] = {
+        {"/nothing/here", errBadRedirLocation},
+        {"/w5a000001.00000012:00000034/t09/_00000007", errBadRedirLocation},
+        {"/w5a000001.00000012:00000034/t01/_00000000", errBadRedirLocation},
+        {"http://10.0.0.9" + path, errForeignHostName},
+        {"http://127.0.0.2:8080" + path, errServerRedirect},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.location);
+        errors.errors.clear();
+        Connection fresh;
+        TestXact x(fresh, Oid(), rep);
+        ASSERT_TRUE(x.receive("HTTP/1.0 302 Found\r\nContent-Length: 5\r\nLocation: " + c.location +
+                              "\r\n\r\n"));
+        // no robot: following the redirect would reach it
+        x.followRedirect();
+        EXPECT_EQ(errors.errors, std::vector<Error>{c.reported});
     }
 }
 

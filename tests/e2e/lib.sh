@@ -1,6 +1,7 @@
 # Helpers shared by the end-to-end case scripts. Before sourcing, the script sets
 # prog (the program), prog_name (its name as run), case_name, work (a scratch
-# directory) and, for golden files, data (their directory); tyxasrv's helpers run srv.
+# directory) and, for golden files, data (their directory); tyxasrv's helpers run srv,
+# the monitors' helpers relayd and feeder.
 #
 # Sourcing it traps the script's exit, SIGINT and SIGTERM: every process started with
 # spawn is stopped and the scratch directory removed, however the case ends. Processes
@@ -282,4 +283,43 @@ CONF
 stop_squid() {
     local rc
     stop_pid "$squid_pid" TERM
+}
+
+# relay_settled: the relay has ended, or it listens on TCP and UDP (relay_ready)
+relay_settled() {
+    relay_ready=
+    kill -0 "$relay_pid" 2>/dev/null || return 0
+    listening "$port" tcp && listening "$port" udp && relay_ready=yes
+}
+
+# start_relay: dgrelayd ($relayd) on a port free for TCP and UDP, with its console in
+# $work/relay.out and $work/relay.err; sets port and relay_pid (its time bound)
+start_relay() {
+    local attempt
+    for attempt in 1 2 3; do
+        port=$(free_port both)
+        spawn 200 "$relayd" "$port" >"$work/relay.out" 2>"$work/relay.err"
+        relay_pid=$spawned
+        wait_for 5 grep -q "^Starting UDP to TCP dispatcher on port $port\$" "$work/relay.out" ||
+            fail "no start line: $(cat "$work/relay.out" "$work/relay.err")"
+        wait_for 5 relay_settled
+        [ -n "$relay_ready" ] && return 0
+        kill -0 "$relay_pid" 2>/dev/null && fail "the relay does not listen: $(cat "$work/relay.err")"
+        # another process took the port meanwhile
+        grep -q "^cannot listen on" "$work/relay.err" || fail "relay failed: $(cat "$work/relay.err")"
+    done
+    fail "no free port"
+}
+
+# start_feeder <args...>: tyxarrd ($feeder) in the current directory, with its console in
+# $work/feeder.out and $work/feeder.err; sets feeder_pid (its time bound, which passes
+# signals on)
+start_feeder() {
+    local own_pid
+    spawn 200 "$feeder" "$@" >"$work/feeder.out" 2>"$work/feeder.err"
+    feeder_pid=$spawned
+    wait_for 10 test -s tyxarrd.pid || fail "no pid file: $(cat "$work/feeder.err")"
+    own_pid=$(program_pid "$feeder_pid")
+    [ "$(cat tyxarrd.pid)" = "$own_pid" ] || fail "pid file holds '$(cat tyxarrd.pid)', not $own_pid"
+    [ "$(stat -c %a tyxarrd.pid)" = 644 ] || fail "pid file mode $(stat -c %a tyxarrd.pid)"
 }

@@ -15,43 +15,6 @@ trap 'stop_all INT' EXIT
 mkdir "$work/run"
 cd "$work/run" || exit 1
 
-# relay_settled: the relay has ended, or it listens on TCP and UDP (relay_ready)
-relay_settled() {
-    relay_ready=
-    kill -0 "$relay_pid" 2>/dev/null || return 0
-    listening "$port" tcp && listening "$port" udp && relay_ready=yes
-}
-
-# start_relay: a relay on a free port; sets port and relay_pid
-start_relay() {
-    local attempt
-    for attempt in 1 2 3; do
-        port=$(free_port both)
-        spawn 200 "$relayd" "$port" >"$work/relay.out" 2>"$work/relay.err"
-        relay_pid=$spawned
-        wait_for 5 grep -q "^Starting UDP to TCP dispatcher on port $port\$" "$work/relay.out" ||
-            fail "no start line: $(cat "$work/relay.out" "$work/relay.err")"
-        wait_for 5 relay_settled
-        [ -n "$relay_ready" ] && return 0
-        kill -0 "$relay_pid" 2>/dev/null && fail "the relay does not listen: $(cat "$work/relay.err")"
-        # another process took the port meanwhile
-        grep -q "^cannot listen on" "$work/relay.err" || fail "relay failed: $(cat "$work/relay.err")"
-    done
-    fail "no free port"
-}
-
-# start_feeder <args...>: the feeder in the run directory; sets feeder_pid (its time bound,
-# which passes signals on)
-start_feeder() {
-    local own_pid
-    spawn 200 "$feeder" "$@" >"$work/feeder.out" 2>"$work/feeder.err"
-    feeder_pid=$spawned
-    wait_for 10 test -s tyxarrd.pid || fail "no pid file: $(cat "$work/feeder.err")"
-    own_pid=$(program_pid "$feeder_pid")
-    [ "$(cat tyxarrd.pid)" = "$own_pid" ] || fail "pid file holds '$(cat tyxarrd.pid)', not $own_pid"
-    [ "$(stat -c %a tyxarrd.pid)" = 644 ] || fail "pid file mode $(stat -c %a tyxarrd.pid)"
-}
-
 create_cmd() {
     echo "test -f $1 || rrdtool create $1 --step 60 DS:xact:DERIVE:90:0:U DS:err:DERIVE:90:0:U" \
         "DS:rt:GAUGE:90:0:10000 DS:sock:GAUGE:90:0:U DS:dhr:GAUGE:90:0:100" \
@@ -109,7 +72,18 @@ feeder-no-relay)
     # --help after the first argument is the relay host
     run --database x.rrd --help
     [ "$rc" = 254 ] || fail "exit code $rc for '--database x.rrd --help', expected 254"
-    grep -q "^failed to connect to dgrelay dispatcher at --help:18256: " "$work/err" ||
+    grep -q "^cannot resolve --help: " "$work/err" || fail "stderr: $(cat "$work/err")"
+    [ -z "$(ls -A)" ] || fail "files made: $(ls -A)"
+    ;;
+feeder-unknown-host)
+    # a relay name that resolves to nothing is named as such; the lookup stays in a network
+    # namespace of its own, so no query leaves the host
+    unshare -rn true 2>/dev/null || skip "cannot make a network namespace (unshare -rn)"
+    bounded 30 unshare unshare -rn bash -c 'exec -a "$0" "$@"' tyxarrd "$feeder" \
+        nonexistent.invalid 18256 >"$work/out" 2>"$work/err"
+    rc=$?
+    expect_rc 254
+    grep -Eq "^cannot resolve nonexistent\.invalid: .+" "$work/err" ||
         fail "stderr: $(cat "$work/err")"
     [ -z "$(ls -A)" ] || fail "files made: $(ls -A)"
     ;;

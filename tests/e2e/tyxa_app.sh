@@ -223,6 +223,42 @@ log-symlink)
     has err "^$prog_name: cannot create binary log; run.log: "
     [ "$(cat target)" = keep ] || fail "the link target was written"
     ;;
+log-devices)
+    # a character device takes the log; one that cannot hold it fails the run
+    cfg "$two_phases"
+    run --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --log /dev/null
+    expect_rc 0
+    lacks err 'binary log'
+    run --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --log /dev/full
+    expect_rc 28
+    has err "^$prog_name: binary log incomplete; /dev/full: \(s28\) No space left on device$"
+    ;;
+log-fifo)
+    # refused at once: opening a FIFO for the log never waits for its reader
+    cfg "$two_phases"
+    mkfifo run.log
+    run --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --log run.log
+    expect_rc 255
+    has err "^$prog_name: cannot create binary log; run.log: not a regular file or character device$"
+    ;;
+log-full-disk)
+    # a disk without room: the write error once, then a failed run that names the log
+    if [ -z "${TYXA_APP_MOUNTNS:-}" ]; then
+        unshare -rm true 2>/dev/null || skip "cannot make a mount namespace (unshare -rm)"
+        # the copy in there makes a scratch directory of its own
+        cd / && rm -rf "$work"
+        TYXA_APP_MOUNTNS=1 exec unshare -rm bash "$script" "$prog" "$log_entries" "$case_name"
+    fi
+    mkdir small
+    mount -t tmpfs -o size=64k tmpfs small 2>/dev/null || skip "cannot mount a tmpfs"
+    trap 'umount "$work/small"; stop_all TERM' EXIT
+    head -c 1M /dev/zero >small/fill 2>/dev/null
+    cfg "$two_phases"
+    run --config cfg.wkx --fake_hosts $local_hosts --sync_phases off --log small/run.log
+    expect_rc 28
+    has err "^$prog_name: binary log incomplete; small/run.log: \(s28\) No space left on device$"
+    [ "$(grep -c 'OLog\.cc:[0-9]*: (s28)' err)" = 1 ] || fail "write errors: $(cat err)"
+    ;;
 unique-ids)
     # identifiers asked for before the identifier space is set get it all the same
     printf '%s\n%s\nuse(R);\n' \

@@ -33,6 +33,10 @@ protected:
 } // namespace
 
 int main(int argc, char **argv) {
-    StubApp app;
-    return app.run(argc, argv);
+    int status = -1;
+    {
+        StubApp app;
+        status = app.run(argc, argv);
+    }
+    return TyxaApp::ExitStatus(status);
 }

@@ -55,7 +55,80 @@ hit_percent() {
 # the console lines of a correct proxy's run: no check failed
 proxy_errors='false hit|hit on uncachable object|hit on reload request|foreign HTTP reply|stale object|unsupported HTTP status code'
 
+# status_listener <file>: takes status datagrams on a free loopback UDP port
+# (listener_port), one line per datagram into <file>: its size, kind, label, log category,
+# transactions, errors, sockets, reply rate and mean response time (ms); sets listener_pid
+status_listener() {
+    cat >listener.py <<'PY'
+import socket, struct, sys
+sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+sock.bind(("127.0.0.1", int(sys.argv[2])))
+out = open(sys.argv[1], "w", buffering=1)
+try:
+    while True:
+        data = sock.recv(4096)
+        if len(data) != 112:
+            out.write("size %d\n" % len(data))
+            continue
+        kind, size = struct.unpack(">ii", data[:8])
+        label = data[8:24].rstrip(b"\0").decode("latin-1")
+        rt_sec, rt_usec = struct.unpack(">ii", data[40:48])
+        rep_mant, rep_exp = struct.unpack(">ii", data[56:64])
+        xact, err, sockets, cat = struct.unpack(">iiii", data[96:112])
+        out.write("size %d kind %d label %s cat %d xact %d err %d sock %d rate %.2f rptm %d\n" % (
+            size, kind, label, cat, xact, err, sockets, rep_mant / 2147483647.0 * 2.0 ** rep_exp,
+            rt_sec * 1000 + rt_usec // 1000))
+except KeyboardInterrupt:
+    pass
+PY
+    listener_port=$(free_port udp)
+    spawn 200 python3 -u listener.py "$1" "$listener_port"
+    listener_pid=$spawned
+    wait_listening "$listener_port" udp || fail "the status listener does not start"
+}
+
 case "$case_name" in
+notify)
+    # one status datagram per interval, holding what the interval line shows
+    example_cfg 4sec
+    start_server cfg.wkx "$srv_port"
+    status_listener status
+    client --notify "127.0.0.1:$listener_port" --stats_cycle 1sec --label bench-7 --verb_lvl 2
+    stop_server
+    expect_rc 0
+    sleep 0.2
+    stop_pid "$listener_pid"
+    grep '| i-' out | awk '{ print "xact " $3 " rate " $4 " rptm " $5 " sock " $8 }' >lines
+    [ "$(wc -l <lines)" -ge 3 ] || fail "too few interval lines: $(cat out)"
+    grep -v '^size 112 kind 1 label bench-7 cat 1 ' status &&
+        fail "unexpected datagrams: $(cat status)"
+    awk '{ print "xact " $10 " rate " $16 " rptm " $18 " sock " $14 }' status >datagrams
+    # the notifier truncates the mean response time, the line rounds it
+    paste -d'|' lines datagrams | awk -F'|' '{
+        split($1, l, " "); split($2, d, " ")
+        if (l[2] != d[2] || l[4] != d[4] || l[8] != d[8] || l[6] - d[6] > 1 || l[6] < d[6])
+            { print "line: " $1 "; datagram: " $2; bad = 1 } }
+        END { exit bad }' || fail "datagrams differ from the interval lines"
+    [ "$(wc -l <lines)" = "$(wc -l <datagrams)" ] ||
+        fail "$(wc -l <lines) interval lines, $(wc -l <datagrams) datagrams: $(cat status)"
+    ;;
+killed)
+    # every interval's end reaches the disk: a killed client leaves its interval records
+    example_cfg 60sec
+    start_server cfg.wkx "$srv_port"
+    spawn 100 "$prog" --config cfg.wkx --log clt.log --stats_cycle 1sec --verb_lvl 2 >out 2>err
+    wait_for 15 eval '[ "$(grep -c "| i-" out)" -ge 3 ]' || fail "no interval lines: $(cat out err)"
+    # the client itself, not the bound that runs it
+    clt_pid=$(program_pid "$spawned")
+    [ -n "$clt_pid" ] || fail "no client under $spawned"
+    kill -KILL "$clt_pid"
+    wait_end "$spawned"
+    stop_server
+    "$log_entries" clt.log >entries
+    # the third line may come just before its interval's flush
+    intervals=$(grep -c '^256$' entries)
+    [ "$intervals" -ge 2 ] || fail "$intervals interval records in the killed client's log"
+    ;;
 loopback)
     example_cfg 10sec
     start_server cfg.wkx "$srv_port"

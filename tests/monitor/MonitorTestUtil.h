@@ -2,6 +2,7 @@
 #ifndef TYXA_TESTS_MONITOR_MONITORTESTUTIL_H
 #define TYXA_TESTS_MONITOR_MONITORTESTUTIL_H
 
+#include "support/xstd/FreePort.h"
 #include "xstd/Clock.h"
 #include "xstd/FileScanner.h"
 #include "xstd/NetAddr.h"
@@ -20,20 +21,10 @@ inline void installScanner() {
 
 // a port that is free for both UDP and TCP on every local address just now
 inline int freePort() {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        Socket udp;
-        if (!udp.create(AF_INET, SOCK_DGRAM, 0) || !udp.bind(NetAddr("127.0.0.1", 0)))
-            continue;
-        const int port = udp.lport();
-        Socket udpAny;
-        Socket tcpAny;
-        udp.close();
-        if (udpAny.create(AF_INET, SOCK_DGRAM, 0) && udpAny.bind(NetAddr(String(), port)) &&
-            tcpAny.create() && tcpAny.bind(NetAddr(String(), port)))
-            return port;
-    }
-    ADD_FAILURE() << "no free port";
-    return -1;
+    const int port = FreePort();
+    if (port < 0)
+        ADD_FAILURE() << "no free port";
+    return port;
 }
 
 // scan rounds with short waits, the clock updated before each

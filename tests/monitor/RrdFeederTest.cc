@@ -141,16 +141,16 @@ TEST_F(RrdFeederTest, ExpiryAtNinetySeconds) {
     }
 }
 
-TEST_F(RrdFeederTest, SendersSharingABucket) {
+TEST_F(RrdFeederTest, SendersOfOneNetworkExpireApart) {
     RrdFeeder feeder = makeFeeder();
-    const int32_t hostA2 = NetAddr("10.9.9.9", 0).addrN(); // the bucket of HostA
+    const int32_t hostA2 = NetAddr("10.9.9.9", 0).addrN(); // the first octet of HostA
     feeder.noteRecord(makeRecord(HostA, 1, {1, 1, 0, 1, 5, 0.5}));
     feeder.noteRecord(makeRecord(hostA2, 1, {1, 2, 0, 1, 5, 0.5}));
     feeder.noteRecord(makeRecord(HostC, 1, {1, 4, 0, 1, 5, 0.5}));
     advance(Time(50, 0));
     feeder.noteRecord(makeRecord(hostA2, 1, {1, 3, 0, 1, 5, 0.5}));
     advance(Time(50, 0));
-    // HostA and HostC are forgotten; the second sender of the bucket takes it
+    // HostA and HostC are forgotten
     feeder.expireAgents();
     EXPECT_EQ(feeder.historyCount(), 1);
     ASSERT_TRUE(feeder.history(hostA2, 1));
@@ -162,6 +162,59 @@ TEST_F(RrdFeederTest, SendersSharingABucket) {
     ASSERT_TRUE(feeder.history(HostA, 1));
     EXPECT_EQ(feeder.history(HostA, 1)->count(), 1);
     EXPECT_EQ(feeder.history(hostA2, 1)->count(), 2);
+}
+
+// no two senders share a history, whatever their address and port
+TEST_F(RrdFeederTest, SendersAreAddressAndPort) {
+    RrdFeeder feeder = makeFeeder();
+    const struct {
+        int32_t addrN;
+        int32_t port;
+    } senders[] = {{-1, 0}, {0, -1}, {0, 0}, {-1, -1}, {1, 0}, {0, 1}};
+    for (const auto &sender : senders)
+        feeder.noteRecord(makeRecord(sender.addrN, sender.port, {1, 1, 0, 1, 5, 0.5}));
+    EXPECT_EQ(feeder.historyCount(), 6);
+    for (const auto &sender : senders) {
+        const AgentHistory *const h = feeder.history(sender.addrN, sender.port);
+        ASSERT_TRUE(h) << sender.addrN << ':' << sender.port;
+        EXPECT_EQ(h->count(), 1) << sender.addrN << ':' << sender.port;
+    }
+}
+
+// senders beyond the cap are dropped, with one warning, until old ones expire
+TEST_F(RrdFeederTest, SenderCap) {
+    RrdFeeder feeder = makeFeeder();
+    const Sample sample = {1, 1, 0, 1, 5, 0.5};
+    testing::internal::CaptureStderr();
+    for (int port = 1; port <= RrdFeeder::TheSenderCap; ++port)
+        feeder.noteRecord(makeRecord(HostA, port, sample));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(feeder.historyCount(), RrdFeeder::TheSenderCap);
+
+    advance(Time(50, 0));
+    testing::internal::CaptureStderr();
+    feeder.noteRecord(makeRecord(HostA, 1, sample));
+    feeder.noteRecord(makeRecord(HostB, 1, sample));
+    feeder.noteRecord(makeRecord(HostC, 1, sample));
+    feeder.noteRecord(makeRecord(HostB, 1, sample));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: more than 4096 senders report status; ignoring new ones until old ones "
+              "expire\n");
+    EXPECT_EQ(feeder.historyCount(), RrdFeeder::TheSenderCap);
+    ASSERT_TRUE(feeder.history(HostA, 1));
+    EXPECT_EQ(feeder.history(HostA, 1)->count(), 2) << "known senders go on";
+    EXPECT_FALSE(feeder.history(HostB, 1));
+    EXPECT_FALSE(feeder.history(HostC, 1));
+
+    // all but the sender that spoke at 50 s expire, and new senders find room
+    advance(Time(40, 0));
+    feeder.expireAgents();
+    EXPECT_EQ(feeder.historyCount(), 1);
+    testing::internal::CaptureStderr();
+    feeder.noteRecord(makeRecord(HostB, 1, sample));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(feeder.history(HostB, 1));
+    EXPECT_EQ(feeder.history(HostB, 1)->count(), 1);
 }
 
 TEST_F(RrdFeederTest, HistoryKeepsTheLastSixty) {

@@ -30,6 +30,7 @@ protected:
     }
 
     void TearDown() override {
+        Socket::TheLimit = -1;
         TheRelayClients->clear();
         theRelay.reset();
         theAcceptor.reset();
@@ -156,6 +157,52 @@ TEST_F(UdpRelayTest, ListenerThatNeverReadsIsDropped) {
     const int slots = TheRelayClients->slotCount();
     Socket next = listen();
     EXPECT_EQ(TheRelayClients->slotCount(), slots);
+}
+
+// counts sockets that are not there, so that the count reaches a limit that no descriptor
+// number does
+class PretendedSockets {
+public:
+    explicit PretendedSockets(const int32_t count) : theCount(count) {
+        Socket::TheOpenCount += theCount;
+    }
+    ~PretendedSockets() { Socket::TheOpenCount -= theCount; }
+
+private:
+    const int32_t theCount;
+};
+
+// The limit is the count of sockets, far below the process's descriptor limit, so that a
+// sanitizer build keeps descriptors for its own checks (UBSan's vptr check opens a pipe).
+TEST_F(UdpRelayTest, AtTheSocketLimitAcceptingPausesUntilAListenerGoes) {
+    Socket first = listen();
+    Socket waiting = connectTo(thePort);
+    Socket::TheLimit = 1000;
+    const PretendedSockets pretended(Socket::TheLimit - Socket::TheOpenCount);
+    const int watched = TheFileScanner->reservCount();
+    testing::internal::CaptureStderr();
+    pump();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("(s24) Too many open files"), std::string::npos) << err;
+    EXPECT_EQ(RelayClient::TheListenerCount, 1);
+    EXPECT_EQ(TheFileScanner->reservCount(), watched - 1) << "the listening socket rests";
+    theAcceptor->checkResume();
+    pump();
+    EXPECT_EQ(RelayClient::TheListenerCount, 1) << "no listener has gone yet";
+
+    // a record that cannot be written drops the gone listener; then the waiting one is taken
+    first.close();
+    for (int i = 0; i < 100 && RelayClient::TheListenerCount > 0; ++i) {
+        sendDatagram(messageImage(i));
+        pump(1);
+    }
+    ASSERT_EQ(RelayClient::TheListenerCount, 0);
+    theAcceptor->checkResume();
+    for (int i = 0; i < 100 && RelayClient::TheListenerCount == 0; ++i)
+        pump(1);
+    ASSERT_EQ(RelayClient::TheListenerCount, 1);
+    sendDatagram(messageImage(7));
+    EXPECT_EQ(received(waiting, 132).size(), 132u);
 }
 
 TEST_F(UdpRelayTest, WithoutListenersMessagesAreDiscarded) {

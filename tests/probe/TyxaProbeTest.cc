@@ -6,43 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <regex>
-#include <string>
-
-TEST(TyxaProbeTest, SocketLimitFromTheDescriptorLimit) {
-    const struct {
-        int fdLimit;
-        int socketLimit;
-    } cases[] = {{12288, 11906}, {1024, 983}, {11, 1}, {10, 0}, {0, 0}};
-    for (const auto &c : cases)
-        EXPECT_EQ(c.socketLimit, TyxaProbe::SocketLimit(c.fdLimit)) << c.fdLimit;
-}
-
-TEST(TyxaProbeTest, DescriptorLimitsBeyondTheSetSizeAreCutWithAWarning) {
-    const struct {
-        int limit;
-        int usable;
-        bool warns;
-    } cases[] = {
-        {INT_MAX, 12288, true}, {12289, 12288, true}, {12288, 12288, false}, {1024, 1024, false}};
-    for (const auto &c : cases) {
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(c.usable, TyxaProbe::UsableFdLimit(c.limit)) << c.limit;
-        const std::string err = testing::internal::GetCapturedStderr();
-        if (!c.warns) {
-            EXPECT_EQ("", err) << c.limit;
-            continue;
-        }
-        const std::regex line("src/probe/TyxaProbe.cc:[0-9]+: warning: getrlimit\\(2\\) system "
-                              "call reports " +
-                              std::to_string(c.limit) +
-                              " file descriptors while FD_SETSIZE #defines only 12288; using "
-                              "lower value.\n");
-        EXPECT_TRUE(std::regex_match(err, line)) << err;
-    }
-}
-
 TEST(TyxaProbeTest, HostListsExpandAndKeepTheLocalAddresses) {
     ProbeOpts opts;
     ASSERT_TRUE(opts.clients.parse("clients", "10.0.0.1-3,127.0.0.1"));

@@ -441,6 +441,7 @@ TEST_P(ConnectionTest, RefusedConnectFailsAtOnceOrAtTheFirstWrite) {
     EXPECT_EQ(ports.releases, ports.binds);
 }
 
+// by Socket::TheLimit: the process keeps descriptors under its own limit for the sanitizers
 TEST_P(ConnectionTest, DescriptorLimitRefusesNewSocketsAndAccepts) {
     Socket peer;
     ASSERT_TRUE(peer.create());

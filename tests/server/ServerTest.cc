@@ -3,6 +3,7 @@
 
 #include "server/SrvConnMgr.h"
 #include "support/server/SrvTestUtil.h"
+#include "xstd/Time.h"
 
 namespace {
 
@@ -27,6 +28,22 @@ TEST(ServerTest, AddressInUse) {
     const std::string addr = "127.0.0.1:" + std::to_string(taken.lport());
     EXPECT_EXIT(SrvEnv env(OneServer(addr)), testing::ExitedWithCode(EADDRINUSE),
                 "Address already in use");
+}
+
+// The think time passes before the transaction starts, so the reply comes no sooner.
+TEST(ServerTest, ThinksBeforeEachTransaction) {
+    const int port = FreePort();
+    SrvEnv env(std::string(TheContent) +
+               "Server S = { kind = \"th\"; contents = [ c ]; xact_think = const(300msec);\n"
+               "  addresses = [ '127.0.0.1:" +
+               std::to_string(port) + "' ]; };\nuse(S);\n");
+    TestClient client(port);
+    const Time sent = Time::Now();
+    client.send("GET /health HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(client.waitClosed());
+    EXPECT_GE(Time::Now() - sent, Time::Msec(300));
+    EXPECT_EQ(client.got().rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
+    EXPECT_EQ(env.server(0).xactCount(), 1);
 }
 
 TEST(ServerTest, ListensAndCountsItsTransactions) {

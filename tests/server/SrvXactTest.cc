@@ -335,6 +335,46 @@ TEST_F(SrvXactTest, RedirectsToAnObjectOfTheRequestedWorld) {
     EXPECT_TRUE(errors.errors.empty());
 }
 
+// a redirect naming the requested object would be followed for as long as it is cached
+TEST_F(SrvXactTest, ARedirectNeverNamesTheRequestedObject) {
+    const struct {
+        const char *world;
+        int size;
+        int name;
+    } cases[] = {
+        {"00000007.00000008:00000001", 1, 1},
+        {"00000007.00000008:00000002", 2, 1},
+        {"00000007.00000008:00000003", 2, 2},
+        {"00000007.00000008:00000004", 5, 3},
+    };
+    for (const auto &c : cases) {
+        char path[64];
+        snprintf(path, sizeof(path), "/w%s/t01/_%08x", c.world, c.name);
+        SCOPED_TRACE(path);
+        const std::string self =
+            "Location: http://127.0.0.1:" + std::to_string(PortB) + path + "\r\n";
+        const std::string fields = "X-Loc-World: " + std::string(c.world) + " -1/" +
+                                   std::to_string(c.size) +
+                                   " 0\r\nX-Xact: 00000001.00000002:00000003 "
+                                   "0000000a.0000000b:00000002\r\n";
+        for (int i = 0; i < 20; ++i) {
+            ErrorLog errors;
+            TestClient client(PortB);
+            client.send(Req(path, PortB, fields));
+            ASSERT_TRUE(client.waitClosed());
+            const std::vector<Reply> replies = Split(client.got());
+            ASSERT_EQ(replies.size(), 1u) << client.got();
+            const std::string &hdr = replies[0].hdr;
+            EXPECT_EQ(hdr.find(self), std::string::npos) << hdr;
+            // a world of one object has no other to name, unless another world can repeat
+            if (hdr.rfind("HTTP/1.0 302 Found\r\n", 0) == 0)
+                continue;
+            EXPECT_EQ(c.size, 1) << hdr;
+            EXPECT_EQ(errors.errors, std::vector<Error>{errRedirGen});
+        }
+    }
+}
+
 TEST_F(SrvXactTest, RepliesShowTheSlowestGroupsPosition) {
     const std::string a = "127.0.0.1:" + std::to_string(PortA);
     struct Row {

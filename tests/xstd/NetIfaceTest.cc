@@ -349,6 +349,7 @@ TEST_F(NetIfaceTest, WithoutAPrimaryAddressDelAliasesReportsAndGoesOn) {
 }
 
 TEST(NetIfaceStartTest, WithoutItsSocketTheProgramEnds) {
+    // the count limit, which leaves the sanitizers the descriptors they need
     Socket::TheLimit = 0;
     EXPECT_EXIT(NetIface(), ::testing::ExitedWithCode(EMFILE), "\\(s24\\) Too many open files");
     Socket::TheLimit = -1;

@@ -66,7 +66,9 @@ int openFdCount() {
     return count - 1; // the directory's own descriptor
 }
 
-// Every test leaves the limit and the count as it found them.
+// Every test leaves the limit and the count as it found them. Limits come from
+// Socket::TheLimit, never from the process's own descriptor limit, which a sanitizer build
+// needs headroom under: its checks open descriptors of their own.
 class SocketTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -10,6 +10,7 @@
 #include "server/Server.h"
 #include "server/SrvXactFarm.h"
 #include "support/app/ParseTestUtil.h"
+#include "support/xstd/FreePort.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "xstd/Clock.h"
 #include "xstd/FileScanner.h"
@@ -22,19 +23,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// a loopback port that was free a moment ago
-inline int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(sa);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&sa), len);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &len);
-    ::close(fd);
-    return ntohs(sa.sin_port);
-}
 
 // one scan of the descriptors, a short wait at most
 inline void Pump() {
