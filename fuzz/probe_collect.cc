@@ -58,9 +58,10 @@ void Answer(const HttpFuzz::Input &in) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     Clock::Update(false);
-    // the collector's skip lines would drown the fuzzer's own
-    std::cerr.rdbuf(LogWalker::Sink());
-    std::clog.rdbuf(LogWalker::Sink());
+    // the collector's skip lines would drown the fuzzer's own; failed streams drop them and,
+    // unlike a buffer of ours, outlive the exit's flush
+    std::cerr.setstate(std::ios::badbit);
+    std::clog.setstate(std::ios::badbit);
     TheCollector = std::make_unique<Collector>();
     if (!TheListener.create() || !TheListener.reuseAddr(true) ||
         !TheListener.bind(NetAddr("127.0.0.1", 0)) || !TheListener.listen())
