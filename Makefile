@@ -13,7 +13,7 @@ CLANG_FORMAT = clang-format-$(LLVM)
 # the output is the compiler's and CTest's, without a line for each make that CMake starts
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all check demo unit-asan fuzz format-check install clean deps
+.PHONY: all check demo bench unit-asan fuzz format-check install clean deps
 
 # what deps installs: the build tools, unless a goal needs more
 NEEDS = build
@@ -34,6 +34,10 @@ check: all
 
 demo: all
 	./examples/demo.sh $(BUILD)
+
+# every benchmark, three rounds, and one table of ratios; cores from SRV_CPUS and CLT_CPUS
+bench: all
+	bench/run.sh $(BUILD)
 
 unit-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTYXA_SANITIZE=ON

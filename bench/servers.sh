@@ -3,6 +3,7 @@
 # serving a file of that size at the same path. Sourced by the bench scripts; the caller
 # sets work (the scratch directory) and size (object bytes), and stops what it started
 # with stop_server.
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # the object both servers serve: world 1.1:2, content type 1, name 1
 object_path=/w00000001.00000001:00000002/t01/_00000001.txt
@@ -17,10 +18,6 @@ need_commands() {
             exit 1
         }
     done
-}
-
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
 # wait_listening <port>: polls until something accepts on the port; false after 10 s
@@ -65,8 +62,11 @@ start_tyxasrv() {
     }
 }
 
-# start_nginx <cpus> <port>: one worker, no access log; sets server_pid
+# start_nginx <cpus> <port> [origin]: one worker, no access log; sets server_pid. As an
+# origin for tyxaclt it serves the one file at every path and echoes the request's X-Xact.
 start_nginx() {
+    local origin=
+    [ "${3:-}" = origin ] && origin="location / { rewrite ^ $object_path break; add_header X-Xact \$http_x_xact; }"
     mkdir -p "$work/nginx/www$(dirname "$object_path")" "$work/nginx/tmp"
     # started as root, the worker runs as an unprivileged user that must reach the file
     chmod -R a+rX "$work"
@@ -89,6 +89,7 @@ http {
     server {
         listen 127.0.0.1:$2;
         root $work/nginx/www;
+        $origin
     }
 }
 CONF

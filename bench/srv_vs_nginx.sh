@@ -1,19 +1,18 @@
 #!/bin/bash
 # tyxasrv's reply rate next to nginx's under ab, one after the other in each round, both
 # pinned to the same cores, first with one request per connection, then with keep-alive.
-#   bench/srv_vs_nginx.sh <tyxasrv> [object bytes] [requests] [concurrency] [rounds]
-# Server cores: SRV_CPUS (default 2), ab's: AB_CPUS (default 3). Needs Debian's nginx-light
+#   bench/srv_vs_nginx.sh [tyxasrv] [object bytes] [requests] [concurrency] [rounds]
+# Server cores: SRV_CPUS (default 2), ab's: CLT_CPUS (default 3). Needs Debian's nginx-light
 # and apache2-utils (ab).
 set -u
-prog=${1:?usage: srv_vs_nginx.sh <tyxasrv> [object bytes] [requests] [concurrency] [rounds]}
-prog=$(realpath "$prog")
+. "$(dirname "$0")/servers.sh"
+prog=$(realpath "${1:-$build/src/server/tyxasrv}")
 size=${2:-8192}
 requests=${3:-50000}
 concurrency=${4:-50}
 rounds=${5:-3}
 srv_cpus=${SRV_CPUS:-2}
-ab_cpus=${AB_CPUS:-3}
-. "$(dirname "$0")/servers.sh"
+ab_cpus=${CLT_CPUS:-3}
 need_commands nginx-light nginx
 need_commands apache2-utils ab
 need_commands util-linux taskset
@@ -61,7 +60,9 @@ for round in $(seq "$rounds"); do
         [ "$mode" = keep-alive ] && flag=(-k)
         t=$(one_server tyxasrv "${flag[@]}")
         n=$(one_server nginx "${flag[@]}")
-        awk -v r="$round" -v m="$mode" -v t="$t" -v n="$n" 'BEGIN {
-            printf "%-6s %-11s %12.0f %12.0f %8.2f\n", r, m, t, n, (n > 0 ? t / n : 0) }'
+        ratio=$(awk -v t="$t" -v n="$n" 'BEGIN { printf "%.2f", (n > 0 ? t / n : 0) }')
+        note_ratio "tyxasrv/nginx,$mode" "$ratio"
+        awk -v r="$round" -v m="$mode" -v t="$t" -v n="$n" -v q="$ratio" 'BEGIN {
+            printf "%-6s %-11s %12.0f %12.0f %8s\n", r, m, t, n, q }'
     done
 done

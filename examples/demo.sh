@@ -1,63 +1,89 @@
 #!/bin/bash
-# Shows rndcheck on a few distributions, wkx_test on an example configuration, a short
-# tyxaprobe run on loopback and a short test of tyxaclt against tyxasrv, as a user would
-# see them; see README.
+# What the tools are for, in under a minute on loopback addresses: the example bench as
+# wkx_test reads it, the probe's figure for one link, a direct test of tyxaclt against
+# tyxasrv, and the same test through the caching proxy tyxapxy with its hit ratio; the
+# logs stay in <build>/demo. See README.
+#   demo.sh [build directory]
 set -euo pipefail
+examples=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
-rndcheck=$build/src/tools/rndcheck
-# the table file is named relative to here, as its loading messages show
-cd "$(dirname "$0")"
+case_name=demo
+# the processes the demo starts are the tests' own: bounded, and stopped however it ends
+. "$examples/../tests/e2e/lib.sh"
+srv=$build/src/server/tyxasrv
+clt=$build/src/client/tyxaclt
+pxy=$build/src/proxy/tyxapxy
+log_summary=$build/tests/e2e/log_summary
+logs=$build/demo
+rm -rf "$logs"
+mkdir -p "$logs"
 
-show() {
+title() {
     echo
-    echo "== rndcheck $*"
-    "$rndcheck" "$@" 2>&1
+    echo "== $*"
 }
 
-show --distr const:5 --count 1000
-show --distr unif:0,8 --count 10000
-show --distr logn:4,2 --count 10000
-show --distr table:retries.tbl,num --count 10000
+# indent <file>: the lines of the file, indented
+indent() {
+    sed 's/^/    /' "$@"
+}
 
-# wkx_test: the example bench on loopback addresses, interpreted and printed back
-wkx_test=$build/src/wkx/wkx_test
-echo
-echo "== wkx_test loopback.wkx"
-"$wkx_test" loopback.wkx 2>&1
+title "wkx_test loopback.wkx: the example bench as every program reads it (the first lines)"
+(cd "$examples" && "$build/src/wkx/wkx_test" loopback.wkx) >"$logs/loopback.txt"
+grep -A 8 '^S = {' "$logs/loopback.txt" | indent
+echo "    ... $(wc -l <"$logs/loopback.txt") lines in all, in $logs/loopback.txt"
 
-# tyxaprobe: one copy that is both the client and the server of one loopback link
-tyxaprobe=$build/src/probe/tyxaprobe
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-echo
-echo "== tyxaprobe --duration 3sec 127.0.0.1 127.0.0.1:$port"
-timeout -s INT 60 "$tyxaprobe" --duration 3sec --stats_exchange_tout 5sec 127.0.0.1 "127.0.0.1:$port" 2>&1
+title "tyxaprobe: what one loopback link carries, both ends in one copy, 2 seconds"
+port=$(free_port)
+bounded 30 tyxaprobe "$build/src/probe/tyxaprobe" --duration 2sec 127.0.0.1 "127.0.0.1:$port" \
+    >"$logs/probe.out" 2>"$logs/probe.err"
+awk '$1 == 1 { printf "    %s Mbit/s in and %s Mbit/s out\n", $4, $5 }' "$logs/probe.out"
 
-# tyxasrv and tyxaclt: the smallest whole test, on a free port for about 20 seconds
-tyxasrv=$build/src/server/tyxasrv
-tyxaclt=$build/src/client/tyxaclt
-log_summary=$build/tests/e2e/log_summary
-run=$(mktemp -d)
-srv_pid=
-trap '[ -n "$srv_pid" ] && kill -INT "$srv_pid" 2>/dev/null; rm -rf "$run"' EXIT
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-sed -e "s/'127\.0\.0\.1:9090'/'127.0.0.1:$port'/" -e "s/goal\.duration = 30sec/goal.duration = 20sec/" \
-    simple.wkx >"$run/simple.wkx"
-echo
-echo "== tyxasrv --config simple.wkx (port $port) and tyxaclt --config simple.wkx --verb_lvl 2"
-(cd "$run" && exec timeout -s INT 120 "$tyxasrv" --config simple.wkx --log srv.log) \
-    >"$run/srv.out" 2>&1 &
-srv_pid=$!
-for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-    sleep 0.1
-done
-# the interval lines (i-), the phase line (p-) and the end of the run
-(cd "$run" && timeout -s INT 120 "$tyxaclt" --config simple.wkx --log clt.log --verb_lvl 2 2>&1) |
-    grep -E '\| (current time|starting|i-|p-|got |shutdown reason)'
-kill -INT "$srv_pid"
-wait "$srv_pid" || true
-srv_pid=
-echo
-echo "== the phase records read back from the client's and the server's binary logs"
-"$log_summary" "$run/clt.log" | grep -v '^trailer$'
-"$log_summary" "$run/srv.log" | grep -v '^trailer$'
+# workload <directory> <config> <phase> [proxy]: tyxasrv and tyxaclt (through tyxapxy with a
+# proxy) on a copy of the example with free ports and a phase that long
+workload() {
+    local dir=$logs/$1 cfg=$2 phase=$3 proxy=${4:-} srv_port pxy_port
+    srv_port=$(free_port)
+    pxy_port=$(free_port)
+    mkdir "$dir"
+    sed -e "s/'127\.0\.0\.1:9090'/'127.0.0.1:$srv_port'/" \
+        -e "s/goal\.duration = 30sec/goal.duration = $phase/" "$examples/simple.wkx" >"$dir/simple.wkx"
+    sed -e "s/'127\.0\.0\.1:3128'/'127.0.0.1:$pxy_port'/" "$examples/proxy.wkx" >"$dir/proxy.wkx"
+    cd "$dir"
+    start_server "$cfg" "$srv_port"
+    local via=()
+    if [ -n "$proxy" ]; then
+        # the proxy outlives its phases until it idles, so that it serves the robot's last requests
+        spawn 120 "$pxy" --config "$cfg" --log pxy.log --verb_lvl 2 --idle_tout 10sec \
+            >pxy.out 2>pxy.err
+        pxy_pid=$spawned
+        wait_serving "$pxy_port" "$pxy_pid" || fail "tyxapxy does not start: $(cat pxy.out pxy.err)"
+        via=(--proxy "127.0.0.1:$pxy_port")
+    fi
+    bounded 120 tyxaclt "$clt" --config "$cfg" --log clt.log --verb_lvl 2 "${via[@]}" \
+        >clt.out 2>clt.err || fail "tyxaclt exit code $?: $(tail clt.out clt.err)"
+    [ -z "$proxy" ] || stop_pid "$pxy_pid"
+    stop_server
+    echo "    columns: transactions, replies/s, response time (ms), hit ratio (%), errors"
+    grep -E '\| (p-|got |shutdown reason)' clt.out | indent
+    cd "$logs"
+}
+
+title "tyxaclt -> tyxasrv, simple.wkx: 50 requests a second for 10 seconds, direct"
+workload direct simple.wkx 10sec
+
+recurrence=$(sed -n 's/.*recurrence = \([0-9]*\)%;.*/\1/p' "$examples/simple.wkx")
+cachable=$(sed -n 's/.*cachable = \([0-9]*\)%;.*/\1/p' "$examples/simple.wkx")
+title "tyxaclt -> tyxapxy -> tyxasrv, proxy.wkx: the same robot through the caching proxy, 15 seconds"
+workload proxy proxy.wkx 15sec proxy
+awk -v want=$((recurrence * cachable / 100)) -v r="$recurrence" -v c="$cachable" '$2 == "p-meas" {
+    printf "    hit ratio %s%%, expected about %d%% (recurrence %d%% x cachable share %d%%)\n", $6, want, r, c
+}' proxy/clt.out
+
+title "the logs, in $logs"
+echo "    direct/ and proxy/: each program's console lines (*.out; --verb_lvl 2 adds the i- lines"
+echo "    of every statistics interval), its errors (*.err) and its binary log (*.log)"
+if [ -x "$log_summary" ]; then
+    echo "    the phase records of a binary log: $log_summary <log>, for instance:"
+    "$log_summary" proxy/clt.log | grep -v '^trailer$' | indent
+fi

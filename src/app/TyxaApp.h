@@ -108,7 +108,7 @@ protected:
     Time theIdleStart;
     Time theIdleDeadline;
     bool theIdle = false;
-    int32_t theTickCount = 0;
+    uint32_t theTickCount = 0; // wraps: only its remainder is used
     int32_t theLogStateCount = 0;
     int32_t theScanCount = 0;
     int32_t theSafeguard = 0;

@@ -17,18 +17,24 @@ void AggrStat::reset() {
 void AggrStat::record(const int32_t v) {
     // squared in double: an int32 square overflows
     const double dv = v;
-    if (theCount++) {
-        theSum += dv;
-        theSqSum += dv * dv;
-        if (v > theMax)
-            theMax = v;
-        else if (v < theMin)
-            theMin = v;
-    } else {
+    if (!theCount) {
+        theCount = 1;
         theMax = theMin = v;
         theSum = dv;
         theSqSum = dv * dv;
+        return;
     }
+    if (v > theMax)
+        theMax = v;
+    else if (v < theMin)
+        theMin = v;
+    // at the count's limit the sums stop too, so that the mean stays that of the counted
+    const int32_t count = SaturatedSum(theCount, 1);
+    if (count == theCount)
+        return;
+    theCount = count;
+    theSum += dv;
+    theSqSum += dv * dv;
 }
 
 AggrStat &AggrStat::merge(const AggrStat &s) {

@@ -28,13 +28,13 @@ void Histogram::record(const int32_t value) {
     theStats.record(value);
     const int64_t off = static_cast<int64_t>(value) - theValMin;
     if (off < 0) {
-        ++theBins[0];
+        theBins[0] = SaturatedSum(theBins[0], 1);
         return;
     }
     // offsets beyond int32 lie past the last index anyway
     const int32_t i = valIdx(off > INT32_MAX ? INT32_MAX : static_cast<int32_t>(off));
     const int32_t slot = i + 1 > theBinMax || i < 0 ? theBinMax : i + 1;
-    ++theBins[slot];
+    theBins[slot] = SaturatedSum(theBins[slot], 1);
 }
 
 void Histogram::reset() {

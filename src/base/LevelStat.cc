@@ -35,13 +35,13 @@ void LevelStat::update() {
 
 void LevelStat::incr() {
     update();
-    ++theStarted;
+    theStarted = SaturatedSum(theStarted, 1);
     ++theLevel;
 }
 
 void LevelStat::decr() {
     update();
-    ++theFinished;
+    theFinished = SaturatedSum(theFinished, 1);
     --theLevel;
 }
 

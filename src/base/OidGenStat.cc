@@ -23,10 +23,11 @@ void OidGenStat::recordNeed(const bool repeated, const bool isPublic) {
 void OidGenStat::recordGen(const bool repeated, const bool isPublic) {
     Assert(waitForGen);
     const int32_t needed = Kind(theNeedRepeated, theNeedPublic);
-    ++theNeed[needed];
+    theNeed[needed] = SaturatedSum(theNeed[needed], 1);
     if (repeated != theNeedRepeated || isPublic != theNeedPublic)
-        ++theLack[needed];
-    ++theGen[Kind(repeated, isPublic)];
+        theLack[needed] = SaturatedSum(theLack[needed], 1);
+    int32_t &gen = theGen[Kind(repeated, isPublic)];
+    gen = SaturatedSum(gen, 1);
     waitForGen = false;
 }
 

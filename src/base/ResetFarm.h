@@ -5,9 +5,8 @@
 
 #include "base/PlainFarm.h"
 
-template <class Obj, class Kind = Obj> class ResetFarm : public PlainFarm<Obj> {
+template <class Obj, class Kind = Obj> class ResetFarm : public PlainFarm<Obj, Kind> {
 protected:
-    Obj *newObject() override { return new Kind(); }
     Obj *prepare(Obj *obj) override {
         obj->reset();
         return obj;

@@ -16,6 +16,9 @@ RndGen &gapGen() {
     return gen;
 }
 
+// how often a robot at load factor 0 looks at the factor again
+const Time TheRecheckGap(1, 0);
+
 } // namespace
 
 Time AsyncClt::Gap(RndDistr &interArrival, const double lf, const bool lfChanges, RndGen &gen) {
@@ -44,8 +47,12 @@ void AsyncClt::scheduleLaunch(const Time &t) {
         lfChanges = phase->loadFactor().rate() != 0;
     }
     Assert(lf >= 0);
-    if (lf == 0)
+    if (lf == 0) {
+        // a later phase, or response-time control, may raise the factor again
+        isRechecking = true;
+        sleepTill(t + TheRecheckGap);
         return;
+    }
     sleepTill(t + Gap(*theThinkDistr, lf, lfChanges, gapGen()));
 }
 
@@ -56,7 +63,9 @@ void AsyncClt::dropXact(CltXact *x) {
 }
 
 void AsyncClt::wakeUp(const Alarm &) {
+    const bool launches = !isRechecking;
+    isRechecking = false;
     scheduleLaunch(TheClock.time());
-    if (!writeOffLaunch())
+    if (launches && !writeOffLaunch())
         launch(genOid());
 }

@@ -18,10 +18,13 @@ public:
 
     void configure(const AgentSymCfg &cfg, const NetAddr &addr) override;
 
-    // no alarm at load factor 0: the robot stops for good
+    // at load factor 0 nothing is launched: an alarm only looks at the factor again
     void scheduleLaunch(const Time &t) override;
     void dropXact(CltXact *x) override;
     void wakeUp(const Alarm &alarm) override;
+
+private:
+    bool isRechecking = false; // the pending alarm launches nothing
 };
 
 #endif

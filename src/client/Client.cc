@@ -34,6 +34,7 @@
 #include "xstd/Clock.h"
 #include "xstd/Rnd.h"
 #include "xstd/SockOpt.h"
+#include "xstd/saturated.h"
 
 #include <iostream>
 #include <map>
@@ -317,7 +318,7 @@ bool Client::launchNow(CltXact *x) {
         dropXact(x);
         return false;
     }
-    ++theLaunchCount;
+    theLaunchCount = SaturatedSum(theLaunchCount, 1);
     ++theCcXactLvl;
     x->exec(this, conn);
     return true;

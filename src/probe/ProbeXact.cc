@@ -6,14 +6,23 @@
 #include "runtime/BcastChannel.h"
 #include "xstd/Assert.h"
 #include "xstd/FileScanner.h"
+#include "xstd/saturated.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 
 // shared by every connection: reads overwrite one buffer, writes send one block of zeros
-static char TheReadBuf[ProbeXact::TheBufSize];
+// repeated
+static char TheReadBuf[ProbeXact::TheBlocksPerCall * ProbeXact::TheBufSize];
 static const char TheZeroBuf[ProbeXact::TheBufSize] = {};
+
+static const std::array<iovec, ProbeXact::TheBlocksPerCall> TheZeroBlocks = [] {
+    std::array<iovec, ProbeXact::TheBlocksPerCall> blocks;
+    blocks.fill(iovec{const_cast<char *>(TheZeroBuf), sizeof(TheZeroBuf)});
+    return blocks;
+}();
 
 // a call that found nothing to do yet, not a failure of the connection
 static bool RetryLater(const int err) {
@@ -57,10 +66,10 @@ void ProbeXact::stopWatching() {
 void ProbeXact::noteReadReady(const int fd) {
     Assert(fd == theSock.fd());
     std::memset(TheReadBuf, 0, 4);
-    const int size = theSock.read(TheReadBuf, TheBufSize);
+    const int size = theSock.read(TheReadBuf, sizeof(TheReadBuf));
     if (size < 0 && RetryLater(errno))
         return;
-    ++theReadCount;
+    theReadCount = SaturatedSum(theReadCount, 1);
     if (size < 0) {
         finish(Error::Last());
         return;
@@ -88,7 +97,7 @@ void ProbeXact::noteReadReady(const int fd) {
 
 void ProbeXact::noteWriteReady(const int fd) {
     Assert(fd == theSock.fd());
-    const int size = theSock.write(TheZeroBuf, TheBufSize);
+    const int size = theSock.writeV(TheZeroBlocks.data(), TheBlocksPerCall);
     if (size >= 0) {
         theStats->noteWrite(size);
         return;

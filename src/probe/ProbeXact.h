@@ -19,6 +19,8 @@ class ProbeLinkStat;
 class ProbeXact : public FileScanUser, public BcastRcver {
 public:
     static constexpr int32_t TheBufSize = 16384;
+    // zero blocks a write offers and blocks a read takes at most: few calls per byte
+    static constexpr int32_t TheBlocksPerCall = 8;
 
     // the first four bytes of a first read, cleared before it
     static bool StatsRequest(const char *buf);

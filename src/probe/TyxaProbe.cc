@@ -181,6 +181,7 @@ void TyxaProbe::configureFds() {
     const int limit = UsableFdLimit(setFdLimit(getMaxFdLimit()));
     if (InstallScanner(TheProbeOpts.fileScan.make(), limit) < 1)
         ExitWithSystemError();
+    TheFileScanner->ticker(this);
 }
 
 void TyxaProbe::makeAgents() {
@@ -291,6 +292,10 @@ void TyxaProbe::step(const Time *limit) {
     for (auto &srv : theSrvs)
         srv->resumeAccepting();
     Clock::Update();
+}
+
+void TyxaProbe::beginCycle(int) {
+    Clock::Update(false);
 }
 
 void TyxaProbe::wakeUp(const Alarm &alarm) {

@@ -8,6 +8,7 @@
 #include "probe/ProbeSrv.h"
 #include "xstd/AlarmUser.h"
 #include "xstd/Array.h"
+#include "xstd/FileScanTicker.h"
 #include "xstd/NetAddr.h"
 #include "xstd/String.h"
 
@@ -21,7 +22,7 @@ class Socket;
 // its duration ends; a copy whose servers remote clients may ask stays for
 // stats_exchange_tout to answer them. An interrupt ends the duration at once, and
 // the run after any collection.
-class TyxaProbe : public AlarmUser {
+class TyxaProbe : public AlarmUser, public FileScanTicker {
 public:
     // the largest statistics image sent and received
     static constexpr int TheImageCapacity = 5242880;
@@ -47,6 +48,11 @@ public:
     void step(const Time *limit);
     // the duration ended, or the exchange guard rang
     void wakeUp(const Alarm &alarm) override;
+
+    // the clock is read when the wait returns, so that events are stamped with their time
+    void beginCycle(int readyCount) override;
+    void endCycle() override {}
+    bool tick() override { return true; }
 
 protected:
     void configure();

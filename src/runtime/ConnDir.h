@@ -3,6 +3,7 @@
 #define TYXA_RUNTIME_CONNDIR_H
 
 #include "xstd/FileScanReserv.h"
+#include "xstd/saturated.h"
 
 #include <cstdint>
 
@@ -30,14 +31,16 @@ public:
     // unwatched, with the buffer packed
     void stop();
 
-    void noteIo() { ++theIoCnt; }
+    void noteIo() { theIoCnt = SaturatedSum(theIoCnt, 1); }
+
+protected:
+    int32_t theIoCnt = 0;
 
 private:
     Connection &theConn;
     IOBuf &theBuf;
     int theDir;
     FileScanReserv theReserv;
-    int32_t theIoCnt = 0;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include "xstd/FileScanner.h"
 #include "xstd/Global.h"
 #include "xstd/SockOpt.h"
+#include "xstd/saturated.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +25,11 @@ uint32_t TheLastSeqId = 0;
 
 bool WouldBlock(const Error &e) {
     return e.no() == EAGAIN || e.no() == EWOULDBLOCK;
+}
+
+// a call that found nothing to do yet
+bool RetryLater(const Error &e) {
+    return WouldBlock(e) || e.no() == EINTR;
 }
 
 ObjFarm<Connection> MakeConnPool() {
@@ -72,7 +78,7 @@ void Connection::reset() {
 bool Connection::connect(const NetAddr &addr, const SockOpt &opt, PortMgr *aPortMgr) {
     Assert(aPortMgr);
     Assert(!theSock.isOpen());
-    if (!theSock.create()) {
+    if (!theSock.create(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
         TheErrorMgr.reportError(SrcLoc(), Error::Last(), theLogCat);
         return false;
     }
@@ -99,7 +105,7 @@ bool Connection::connect(const NetAddr &addr, const SockOpt &opt, PortMgr *aPort
 bool Connection::accept(Socket &listener, const SockOpt &opt, bool &hardError) {
     Assert(!theSock.isOpen());
     hardError = false;
-    theSock = listener.accept(theAddr);
+    theSock = listener.accept(theAddr, SOCK_NONBLOCK);
     if (!theSock.isOpen()) {
         const Error err = Error::Last();
         if (WouldBlock(err))
@@ -117,7 +123,7 @@ bool Connection::accept(Socket &listener, const SockOpt &opt, bool &hardError) {
 }
 
 bool Connection::configureSock(const SockOpt &opt) {
-    if (theSock.blocking(false) && theSock.configure(opt))
+    if (theSock.configure(opt))
         return true;
     ReportError();
     dropSock();
@@ -129,15 +135,14 @@ void Connection::dropSock() {
     theSock = Socket();
 }
 
-bool Connection::noteIo(ConnDir &dir) {
+void Connection::noteIo(ConnDir &dir, const int r) {
     if (theRd.ioCnt() + theWr.ioCnt() == 0) {
-        // a refused connect shows here, at the first read or write
-        if (theSock.error())
-            return false;
+        // it failed on the error pending on the socket: a connect that failed, a reset
+        if (r < 0 && !RetryLater(Error::Last()))
+            return;
         Broadcast(TheConnEstChannel, this);
     }
     dir.noteIo();
-    return true;
 }
 
 int Connection::read() {
@@ -145,7 +150,8 @@ int Connection::read() {
     if (room == 0 || theIoLmt == 0)
         return 0;
     const int32_t size = theIoLmt < 0 ? room : std::min(room, theIoLmt);
-    const int r = noteIo(theRd) ? theSock.read(theRdBuf.space(), size) : -1;
+    const int r = theSock.read(theRdBuf.space(), size);
+    noteIo(theRd, r);
     theIoLmt = -1;
     if (r > 0) {
         theRdBuf.appended(r);
@@ -160,12 +166,14 @@ int Connection::read() {
     return ioFailed(SrcLoc(), "error reading from ", r);
 }
 
-int Connection::write() {
+int Connection::write(const bool closing) {
     const int32_t pending = theWrBuf.contSize();
     if (pending == 0 || theIoLmt == 0)
         return 0;
     const int32_t size = theIoLmt < 0 ? pending : std::min(pending, theIoLmt);
-    const int r = noteIo(theWr) ? theSock.write(theWrBuf.content(), size) : -1;
+    const bool last = closing && size == pending;
+    const int r = theSock.write(theWrBuf.content(), size, last ? MSG_MORE : 0);
+    noteIo(theWr, r);
     theIoLmt = -1;
     if (r >= 0) {
         if (r > 0) {
@@ -182,7 +190,7 @@ int Connection::write() {
 int Connection::ioFailed(const FileLoc &loc, const char *what, const int r) {
     const Error err = Error::Last();
     // an interrupted call is tried again at the next readiness
-    if (WouldBlock(err) || err.no() == EINTR)
+    if (RetryLater(err))
         return 0;
     if (TheErrorMgr.reportError(loc, err, theLogCat)) {
         Comment(0) << what << theAddr << " after " << theRd.ioCnt() << " reads, " << theWr.ioCnt()
@@ -216,6 +224,6 @@ bool Connection::reusable() const {
 
 void Connection::startUse() {
     Assert(reusable());
-    ++theUseCnt;
+    theUseCnt = SaturatedSum(theUseCnt, 1);
     theUseStart = theUseCnt == 1 ? theOpenTime : TheClock.time();
 }

@@ -43,7 +43,9 @@ public:
     // bytes moved; 0 when nothing could move (at the end of the stream theAtEof
     // tells); negative after an error, which makes the connection bad
     int read();
-    int write();
+    // with closing, the connection closes once this write has taken the rest of
+    // the buffer: the last segment then waits for the FIN, which rides on it
+    int write(bool closing = false);
     // false when closing the socket failed
     bool close();
 
@@ -81,12 +83,16 @@ public:
     // limits the bytes of the next read or write; 0 makes it move nothing
     void ioLmt(int32_t lmt) { theIoLmt = lmt; }
 
+protected:
+    int32_t theUseCnt = 0;
+
 private:
-    // the first I/O call checks the pending socket error; false when there is one
-    bool noteIo(ConnDir &dir);
+    // counts the read or write that gave r; a failed first one shows that the
+    // connection was never established, and counts nothing
+    void noteIo(ConnDir &dir, int r);
     // a failed read or write: 0 when it would block, else reported and r
     int ioFailed(const FileLoc &loc, const char *what, int r);
-    // non-blocking with the options; reports and closes the socket on failure
+    // the options of a socket made non-blocking; reports and closes it on failure
     bool configureSock(const SockOpt &opt);
     // gives up a socket that no broadcast has announced
     void dropSock();
@@ -103,7 +109,6 @@ private:
     Time theOpenTime;
     Time theUseStart;
     int32_t theUseLmt = -1;
-    int32_t theUseCnt = 0;
     int32_t theCloseKind = ckBusy;
     int32_t theIoLmt = -1;
     int32_t theLogCat = 0;

@@ -1,6 +1,8 @@
 #include "runtime/ContentCfg.h"
 
+#include "base/ObjFarm.h"
 #include "base/ObjId.h"
+#include "base/ResetFarm.h"
 #include "runtime/CdbBodyIter.h"
 #include "runtime/Comment.h"
 #include "runtime/ContainerBodyIter.h"
@@ -20,6 +22,15 @@ namespace {
 
 // the key of the object's infection
 constexpr int32_t TheInfectionKey = 8;
+
+// idle producers a kind keeps, as many as a server keeps transactions
+constexpr int TheIdleBodyIters = 1024;
+
+template <class Kind> std::unique_ptr<ObjFarm<BodyIter>> MakeBodyIterFarm() {
+    auto farm = std::make_unique<ObjFarm<BodyIter>>(std::make_unique<ResetFarm<BodyIter, Kind>>());
+    farm->reserve(TheIdleBodyIters);
+    return farm;
+}
 
 // ends the program after a message about one content kind
 [[noreturn]] void KindError(const String &kind, const char *message) {
@@ -79,11 +90,19 @@ void ContentCfg::configure(const ContentKindCfg &cfg) {
     if (infects != hasTexts || hasTexts != hasGap)
         KindError(theKind, "`inject_prob' requires `inject_src' requires `inject_gap'"
                            " and vice versa");
+
+    if (theCdb)
+        theBodyIters = MakeBodyIterFarm<CdbBodyIter>();
+    else if (theContainerModel)
+        theBodyIters = MakeBodyIterFarm<ContainerBodyIter>();
+    else
+        theBodyIters = MakeBodyIterFarm<RndBodyIter>();
 }
 
-std::unique_ptr<BodyIter> ContentCfg::makeBodyIter(const ObjId &oid) const {
+BodyIter *ContentCfg::makeBodyIter(const ObjId &oid) const {
+    Assert(theBodyIters);
     if (theCdb) {
-        auto iter = std::make_unique<CdbBodyIter>();
+        auto *const iter = static_cast<CdbBodyIter *>(theBodyIters->get());
         iter->oid(oid);
         iter->cdb(theCdb.get());
         if (theTdb) {
@@ -94,26 +113,27 @@ std::unique_ptr<BodyIter> ContentCfg::makeBodyIter(const ObjId &oid) const {
         return iter;
     }
     if (theContainerModel) {
-        auto iter = std::make_unique<ContainerBodyIter>();
+        auto *const iter = static_cast<ContainerBodyIter *>(theBodyIters->get());
         iter->oid(oid);
         iter->model(theContainerModel.get());
         return iter;
     }
-    auto iter = std::make_unique<RndBodyIter>();
+    BodyIter *const iter = theBodyIters->get();
     iter->oid(oid);
     return iter;
 }
 
-void ContentCfg::putBodyIter(std::unique_ptr<BodyIter> iter) const {
+void ContentCfg::putBodyIter(BodyIter *iter) const {
     Assert(iter);
     iter->stop();
+    theBodyIters->put(iter);
 }
 
-String ContentCfg::prefix(const int32_t seed) {
+const String &ContentCfg::prefix(const int32_t seed) {
     return selectString(thePrefixes, thePfxSel.get(), seed);
 }
 
-String ContentCfg::extension(const int32_t seed) {
+const String &ContentCfg::extension(const int32_t seed) {
     return selectString(theExtensions, theExtSel.get(), seed);
 }
 
@@ -123,9 +143,12 @@ double ContentCfg::accessShare(const ContentCfg &other) const {
     return theContainerModel ? theContainerModel->embedShare(other) : 0;
 }
 
-String ContentCfg::selectString(const Array<String> &strs, RndDistr *selector, const int32_t seed) {
+// a reference, so that URLs are printed without copying a string for every reply
+const String &ContentCfg::selectString(const Array<String> &strs, RndDistr *selector,
+                                       const int32_t seed) {
+    static const String TheNone("");
     if (strs.empty())
-        return String("");
+        return TheNone;
     Assert(selector);
     theSelRng.seed(seed);
     const int idx = static_cast<int>(selector->trialWith(theSelRng));

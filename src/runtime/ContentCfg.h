@@ -11,6 +11,7 @@
 #include <memory>
 
 class BodyIter;
+template <class Obj> class ObjFarm;
 class ContentDbase;
 class ContentKindCfg;
 class EmbedContMdl;
@@ -30,12 +31,12 @@ public:
     // a kind that cannot be served ends the program with exit code -1
     void configure(const ContentKindCfg &cfg);
 
-    // the producer of the object's body: from the content database, with injections
-    // when the object is infected; else with embedded objects when the kind may
-    // contain others; else random
-    std::unique_ptr<BodyIter> makeBodyIter(const ObjId &oid) const;
-    // stops the producer before it goes
-    void putBodyIter(std::unique_ptr<BodyIter> iter) const;
+    // the producer of the object's body, from this kind's pool: from the content
+    // database, with injections when the object is infected; else with embedded
+    // objects when the kind may contain others; else random
+    BodyIter *makeBodyIter(const ObjId &oid) const;
+    // stops a producer of this kind and returns it to the pool
+    void putBodyIter(BodyIter *iter) const;
 
     int id() const { return theId; }
     const String &kind() const { return theKind; }
@@ -53,14 +54,14 @@ public:
     double infectProb() const { return theInfectProb; }
 
     // the URL parts of an object from its seeds; empty when the kind has none
-    String prefix(int32_t seed);
-    String extension(int32_t seed);
+    const String &prefix(int32_t seed);
+    const String &extension(int32_t seed);
 
     // how likely a request for this kind leads to one for the other
     double accessShare(const ContentCfg &other) const;
 
 private:
-    String selectString(const Array<String> &strs, RndDistr *selector, int32_t seed);
+    const String &selectString(const Array<String> &strs, RndDistr *selector, int32_t seed);
 
     const int theId;
     String theKind;
@@ -73,6 +74,8 @@ private:
     std::unique_ptr<TextDbase> theTdb;
     RndDistr *theInjectGap = nullptr;
     double theInfectProb = -1;
+    // of the producer class that configure chose
+    std::unique_ptr<ObjFarm<BodyIter>> theBodyIters;
 
     Array<String> theExtensions;
     std::unique_ptr<RndDistr> theExtSel;

@@ -130,6 +130,9 @@ bool PubWorld::addSlice(const ObjWorld &w) {
 
 void PubWorld::learn(const ObjWorld &w) {
     int32_t idx = -1;
+    // what this process produced in its own world, no peer knows better
+    if (hasLocalSlice() && w.id() == localSlice().id())
+        return;
     if (find(w, idx))
         slice(idx).assign(w);
     else

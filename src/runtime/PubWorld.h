@@ -57,7 +57,8 @@ public:
     // Appends a copy of w; false, and one warning per process, once TheSliceCap
     // slices are kept.
     bool addSlice(const ObjWorld &w);
-    // a world a peer told of: its slice takes w when w is newer; a new id is added
+    // a world a peer told of: its slice takes w when w is newer; a new id is added; the
+    // local slice's id is ignored
     void learn(const ObjWorld &w);
 
     void storeLocal(OLog &log) const;

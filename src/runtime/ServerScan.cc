@@ -6,13 +6,16 @@
 #include "xstd/Clock.h"
 #include "xstd/Rnd.h"
 #include "xstd/gadgets.h"
+#include "xstd/saturated.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <ostream>
 #include <utility>
 
 int32_t ServerScan::TheRequestCount = 0;
 bool ServerScan::TheDone = false;
+std::vector<int32_t> ServerScan::TheScanned;
 
 namespace {
 
@@ -35,6 +38,10 @@ void ServerScan::init(const Array<int32_t> &viservs) {
     theViservs = Ring<int32_t>(n);
     for (int32_t j = 0; j < n; ++j)
         theViservs.enqueue(order[j]);
+    for (int32_t j = 0; j < viservs.count(); ++j) {
+        if (std::find(TheScanned.begin(), TheScanned.end(), viservs[j]) == TheScanned.end())
+            TheScanned.push_back(viservs[j]);
+    }
 }
 
 int32_t ServerScan::next() {
@@ -45,7 +52,7 @@ int32_t ServerScan::next() {
         if (ThePubWorlds->world(viserv).totalSize() != 0)
             continue;
         theViservs.enqueue(viserv);
-        ++TheRequestCount;
+        TheRequestCount = SaturatedSum(TheRequestCount, 1);
         answer = viserv;
     }
     if (theViservs.empty())
@@ -55,10 +62,14 @@ int32_t ServerScan::next() {
     return answer;
 }
 
+int32_t ServerScan::ScannedCount() {
+    return static_cast<int32_t>(TheScanned.size());
+}
+
 int32_t ServerScan::readyCount() const {
     int32_t ready = 0;
-    for (int32_t v = 0; v < ThePubWorlds->count(); ++v) {
-        if (ThePubWorlds->world(v).totalSize() != 0)
+    for (const int32_t viserv : TheScanned) {
+        if (ThePubWorlds->world(viserv).totalSize() != 0)
             ++ready;
     }
     return ready;
@@ -73,7 +84,7 @@ void ServerScan::reportProgress() {
     if (now <= theReportTime)
         return;
     theReportTime = now + TheReportGap;
-    const int32_t visible = ThePubWorlds->count();
+    const int32_t visible = ScannedCount();
     const int32_t ready = readyCount();
     Comment(5) << "fyi:"
                << " servers visible: " << visible << " requests sent: " << TheRequestCount
@@ -82,7 +93,7 @@ void ServerScan::reportProgress() {
 }
 
 void ServerScan::checkDone() {
-    const int32_t visible = ThePubWorlds->count();
+    const int32_t visible = ScannedCount();
     if (TheDone || readyCount() < visible)
         return;
     Comment(3) << "fyi: server scan completed with all local robots"

@@ -4,6 +4,7 @@
 #define TYXA_RUNTIME_SRVREP_H
 
 #include "xstd/NetAddr.h"
+#include "xstd/saturated.h"
 
 #include <cstdint>
 
@@ -16,12 +17,14 @@ public:
     int32_t viserv() const { return theViserv; }
     int32_t xactCount() const { return theXactCnt; }
 
-    void noteXact() { ++theXactCnt; }
+    void noteXact() { theXactCnt = SaturatedSum(theXactCnt, 1); }
+
+protected:
+    int32_t theXactCnt = 0;
 
 private:
     NetAddr theAddr;
     int32_t theViserv;
-    int32_t theXactCnt = 0;
 };
 
 #endif

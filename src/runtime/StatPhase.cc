@@ -151,7 +151,9 @@ bool StatPhase::checkpoint() {
     // a closed phase ended already
     if (theClosed || locked() || !theGoal.reached(*this))
         return false;
-    if (!TheOpts.syncPhases.value() || theSyncReached) {
+    // ending at load factor 0, the robots send nothing that could bring the peers' positions
+    const bool silent = theLoadFactor.end() == 0;
+    if (!TheOpts.syncPhases.value() || theSyncReached || silent) {
         closeIntvl();
         printLine();
         Assert(theMgr);

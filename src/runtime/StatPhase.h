@@ -40,7 +40,8 @@ public:
     // the local goal is met and the peers have not caught up yet
     bool waitsForPeers() const { return theSyncLocked; }
 
-    // true when the phase ended
+    // True when the phase ended. A phase whose load factor ends at 0 ends without
+    // waiting at its synchronisation point.
     bool checkpoint();
 
     // closes the interval; stores the records unless told not to

@@ -53,6 +53,10 @@ void StatPhaseMgr::nextPhase() {
 }
 
 int32_t StatPhaseMgr::phaseSyncPos() const {
+    // past the last synchronisation point: a peer that meets its last goal later must
+    // still see this program there
+    if (theColdPhase && thePhase == theColdPhase.get())
+        return phaseCount();
     return thePhaseIdx + (thePhase && thePhase->syncReached() ? 1 : 0);
 }
 

@@ -24,7 +24,8 @@ public:
     void noteDone(StatPhase *ph);
 
     // the position that X-Phase-Sync-Pos advertises: the phase index, one more
-    // once the phase waits at its synchronisation point
+    // once the phase waits at its synchronisation point; the number of phases in the
+    // cold phase
     int32_t phaseSyncPos() const;
     // the current phase waits for its peers to reach its synchronisation point
     bool waitsForPeers() const;

@@ -22,6 +22,7 @@
 #include "xstd/Rnd.h"
 #include "xstd/RndDistr.h"
 #include "xstd/SockOpt.h"
+#include "xstd/saturated.h"
 
 #include <iostream>
 
@@ -156,7 +157,7 @@ void Server::closeListener() {
 }
 
 void Server::noteConnReady(Connection *conn) {
-    ++theXactCount;
+    theXactCount = SaturatedSum(theXactCount, 1);
     SrvXact *x = TheXacts->get();
     const Time think = theThinkDistr ? Time::Secd(theThinkDistr->trial()) : Time();
     x->exec(this, conn, think);

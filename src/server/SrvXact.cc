@@ -68,8 +68,10 @@ void SrvXact::reset() {
     Xaction::reset();
     cancelAlarms();
     theOwner = nullptr;
+    if (theBodyIter)
+        theContentCfg->putBodyIter(theBodyIter);
+    theBodyIter = nullptr;
     theContentCfg = nullptr;
-    theBodyIter.reset();
     theReqHdr.reset();
     theTimes.reset();
     theRepHdrSize = -1;
@@ -280,7 +282,9 @@ void SrvXact::noteWriteReady(int) {
     } else
         Assert(theProducedSize + buf.contSize() >= theRepSize);
 
-    const int sz = theConn->write();
+    // the reply's last write on a connection that closes after it
+    const bool closing = !theConn->reusable() && theProducedSize + buf.contSize() == theRepSize;
+    const int sz = theConn->write(closing);
     if (theConn->bad()) {
         finish(errOther);
         return;
@@ -434,7 +438,8 @@ int32_t SrvXact::bodySize() const {
 void SrvXact::finish(const Error &err) {
     Xaction::finish(err);
     if (theBodyIter)
-        theContentCfg->putBodyIter(std::move(theBodyIter));
+        theContentCfg->putBodyIter(theBodyIter);
+    theBodyIter = nullptr;
     // the owner may hand this object out again at once
     theOwner->noteXactDone(this);
 }

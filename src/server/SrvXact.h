@@ -73,7 +73,7 @@ protected:
 
     Server *theOwner = nullptr;
     ContentCfg *theContentCfg = nullptr;
-    std::unique_ptr<BodyIter> theBodyIter;
+    BodyIter *theBodyIter = nullptr; // from theContentCfg's pool
     ReqHttpHdr theReqHdr;
     ObjTimes theTimes;
     int32_t theRepHdrSize = -1;

@@ -125,6 +125,14 @@ bool Socket::bind(const NetAddr &addr) {
     return ::bind(theFD, reinterpret_cast<const sockaddr *>(&sa), sizeof(sa)) == 0;
 }
 
+bool Socket::bindHost(const NetAddr &addr) {
+    Assert(addr.port() <= 0);
+    const int on = 1;
+    if (!setOpt(IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof(on)))
+        return false;
+    return bind(addr);
+}
+
 bool Socket::connect(const NetAddr &addr) {
     const sockaddr_in sa = MakeSockAddr(addr.addrN(), addr.port());
     if (::connect(theFD, reinterpret_cast<const sockaddr *>(&sa), sizeof(sa)) == 0)
@@ -137,14 +145,14 @@ bool Socket::listen() {
     return ::listen(theFD, TheListenBacklog) == 0;
 }
 
-Socket Socket::accept(sockaddr *addr, socklen_t *addr_len_p) {
+Socket Socket::accept(sockaddr *addr, socklen_t *addr_len_p, const int flags) {
     if (addr)
         Assert(addr_len_p);
     if (AtLimit()) {
         Error::Last(EMFILE);
         return Socket();
     }
-    const int fd = ::accept(theFD, addr, addr ? addr_len_p : nullptr);
+    const int fd = ::accept4(theFD, addr, addr ? addr_len_p : nullptr, flags);
     if (fd < 0)
         return Socket();
     return Admit(fd);
@@ -174,10 +182,10 @@ bool Socket::PeerCausedAcceptError(const int errNo) {
     }
 }
 
-Socket Socket::accept(NetAddr &addr) {
+Socket Socket::accept(NetAddr &addr, const int flags) {
     sockaddr_in sa;
     socklen_t len = sizeof(sa);
-    Socket sock = accept(reinterpret_cast<sockaddr *>(&sa), &len);
+    Socket sock = accept(reinterpret_cast<sockaddr *>(&sa), &len, flags);
     if (sock.isOpen())
         addr = PeerAddr(sa);
     return sock;
@@ -189,11 +197,20 @@ int Socket::read(void *buf, int size) {
     return static_cast<int>(::recv(theFD, buf, static_cast<size_t>(size), 0));
 }
 
-int Socket::write(const void *buf, int size) {
+int Socket::write(const void *buf, int size, const int flags) {
     if (size <= 0)
         return size;
     // a peer that resets must not end the program with SIGPIPE
-    return static_cast<int>(::send(theFD, buf, static_cast<size_t>(size), MSG_NOSIGNAL));
+    return static_cast<int>(::send(theFD, buf, static_cast<size_t>(size), flags | MSG_NOSIGNAL));
+}
+
+int Socket::writeV(const iovec *iov, const int count) {
+    if (count <= 0)
+        return 0;
+    msghdr msg = {};
+    msg.msg_iov = const_cast<iovec *>(iov);
+    msg.msg_iovlen = static_cast<size_t>(count);
+    return static_cast<int>(::sendmsg(theFD, &msg, MSG_NOSIGNAL));
 }
 
 int Socket::recvFrom(void *buf, int size, NetAddr &addr, int flags) {

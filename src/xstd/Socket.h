@@ -5,6 +5,7 @@
 #include "xstd/Error.h"
 
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <cstdint>
 
@@ -40,18 +41,25 @@ public:
     bool create(int domain, int type, int protocol);
 
     bool bind(const NetAddr &addr);
+    // binds the host of addr, whose port is 0 or unset: connect picks the port, which
+    // may then serve several destinations at once
+    bool bindHost(const NetAddr &addr);
     // a non-blocking connect in progress counts as success
     bool connect(const NetAddr &addr);
     bool listen();
-    // a closed Socket on failure; with addr, addr_len_p must be given too
-    Socket accept(sockaddr *addr = nullptr, socklen_t *addr_len_p = nullptr);
-    Socket accept(NetAddr &addr);
+    // a closed Socket on failure; with addr, addr_len_p must be given too; flags
+    // (SOCK_NONBLOCK) apply to the new socket
+    Socket accept(sockaddr *addr = nullptr, socklen_t *addr_len_p = nullptr, int flags = 0);
+    Socket accept(NetAddr &addr, int flags = 0);
     // accept failures that peers or a busy host cause; the listener is fine
     static bool PeerCausedAcceptError(int errNo);
 
     // the byte count, 0 at the end of the stream, negative on error
     int read(void *buf, int size);
-    int write(const void *buf, int size);
+    // flags (MSG_MORE) add to the send's
+    int write(const void *buf, int size, int flags = 0);
+    // the buffers in order, in one call
+    int writeV(const iovec *iov, int count);
     int recvFrom(void *buf, int size, NetAddr &addr, int flags);
     int sendTo(const void *buf, int size, const NetAddr &addr, int flags);
 

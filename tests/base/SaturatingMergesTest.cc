@@ -1,4 +1,5 @@
-// Merges and joins of records at the limits of their fields stop there instead of wrapping.
+// Merges, joins and recorded samples of records at the limits of their fields stop there
+// instead of wrapping.
 #include "base/AggrStat.h"
 #include "base/ErrorStat.h"
 #include "base/GoalRec.h"
@@ -44,6 +45,17 @@ Log2Hist loadedHist(const int32_t count, const int32_t pos1, const int32_t cnt1,
     Log2Hist h;
     loadEntry(bytes, [&h](ILog &l) { h.load(l); });
     return h;
+}
+
+// every need, lack and generation counter at the limit, loaded from a log
+OidGenStat fullOidGen() {
+    OidGenStat a;
+    const std::string bytes = logWith([](OLog &l) {
+        for (int i = 0; i < 12; ++i)
+            l.putInt(INT32_MAX);
+    });
+    loadEntry(bytes, [&a](ILog &l) { a.load(l); });
+    return a;
 }
 
 StatIntvlRec intervalOf(const Time &duration, const int32_t okXacts) {
@@ -125,12 +137,7 @@ TEST(SaturatingMergesTest, CountsStopAtTheFieldLimits) {
          2 * int64_t{INT32_MAX}},
         {"object-generation counters",
          [] {
-             OidGenStat a;
-             const std::string bytes = logWith([](OLog &l) {
-                 for (int i = 0; i < 12; ++i)
-                     l.putInt(INT32_MAX);
-             });
-             loadEntry(bytes, [&a](ILog &l) { a.load(l); });
+             OidGenStat a = fullOidGen();
              const OidGenStat b = a;
              a.merge(b);
              return int64_t{a.need(0)} + a.lack(3) + a.gen(2);
@@ -158,6 +165,87 @@ TEST(SaturatingMergesTest, CountsStopAtTheFieldLimits) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.merged(), c.expected) << c.what;
+}
+
+// A phase of days at 100,000 transactions a second counts past 2^31 in every record.
+TEST(SaturatingMergesTest, RecordedSamplesStopAtTheFieldLimits) {
+    // four samples of 4 counted as far as the field goes
+    const auto fullAggregate = [] {
+        AggrStat a;
+        a.record(4);
+        a.theCount = INT32_MAX;
+        a.theSum = 4.0 * INT32_MAX;
+        a.theSqSum = 16.0 * INT32_MAX;
+        return a;
+    };
+    const struct {
+        const char *what;
+        std::function<int64_t()> recorded;
+        int64_t expected;
+    } cases[] = {
+        {"aggregate count",
+         [&] {
+             AggrStat a = fullAggregate();
+             a.record(4);
+             return int64_t{a.count()};
+         },
+         INT32_MAX},
+        {"aggregate mean: the sums stop with the count",
+         [&] {
+             AggrStat a = fullAggregate();
+             a.record(1000);
+             return static_cast<int64_t>(a.mean() * 1000 + 0.5);
+         },
+         4000},
+        {"aggregate extremes go on",
+         [&] {
+             AggrStat a = fullAggregate();
+             a.record(1000);
+             a.record(-1);
+             return int64_t{a.max()} * 10 + a.min();
+         },
+         9999},
+        {"histogram slot and count",
+         [] {
+             Log2Hist h = loadedHist(INT32_MAX, 8, INT32_MAX, 9, 0);
+             h.record(7);
+             return int64_t{h.bins()[8]} + h.stats().count();
+         },
+         2 * int64_t{INT32_MAX}},
+        {"histogram slot below the range",
+         [] {
+             Log2Hist h = loadedHist(INT32_MAX, 0, INT32_MAX, 9, 0);
+             h.record(-5);
+             return int64_t{h.bins()[0]};
+         },
+         INT32_MAX},
+        {"level starts and ends",
+         [] {
+             LevelStat a;
+             a.incr();
+             a.theStarted = INT32_MAX;
+             a.theFinished = INT32_MAX;
+             a.incr();
+             a.decr();
+             return int64_t{a.started()} + a.finished();
+         },
+         2 * int64_t{INT32_MAX}},
+        {"object-generation counters",
+         [] {
+             OidGenStat a = fullOidGen();
+             for (const bool repeated : {false, true}) {
+                 a.recordNeed(repeated, true);
+                 a.recordGen(!repeated, false);
+             }
+             int64_t sum = 0;
+             for (int32_t k = 0; k < OidGenStat::TheKindCount; ++k)
+                 sum += int64_t{a.need(k)} + a.lack(k) + a.gen(k);
+             return sum;
+         },
+         12 * int64_t{INT32_MAX}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.recorded(), c.expected) << c.what;
 }
 
 TEST(SaturatingMergesTest, DurationsStopAtTheLargestTime) {

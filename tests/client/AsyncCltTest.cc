@@ -1,9 +1,12 @@
-// The open-loop robot's gap between launches, and its stop at load factor 0.
+// The open-loop robot's gap between launches, and its silence at load factor 0.
 #include "client/AsyncClt.h"
 
 #include "base/GoalRec.h"
+#include "runtime/CommonOpts.h"
 #include "runtime/PhaseCfg.h"
 #include "runtime/StatPhaseMgr.h"
+#include "support/runtime/StatTestUtil.h"
+#include "xstd/AlarmClock.h"
 #include "xstd/Clock.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/ExpDistr.h"
@@ -54,27 +57,42 @@ TEST(AsyncCltTest, ChangingLoadDrawsAUniformGapWithTheSameMean) {
     EXPECT_GT(longest, 1.9);
 }
 
-// In a child: the current phase has load factor lf; exits 0 when the robot's alarm
-// count after scheduling matches.
-void ScheduleAtLoad(const double lf, const int32_t alarms) {
-    Clock::Update(false);
-    PhaseCfg cfg;
-    cfg.name = "p";
-    cfg.goal.theDuration = Time(60, 0);
-    cfg.loadFactorBeg = lf;
-    auto phase = std::make_unique<StatPhase>();
-    phase->configure(cfg, nullptr);
-    TheStatPhaseMgr.add(std::move(phase));
+// In a child: the robot schedules in a phase of "quiet" (load factor 0, half a second)
+// followed by "busy" (load factor 1); exits 0 when it launches nothing while quiet (a
+// launch of this robot, which has no configuration, would crash) and schedules its next
+// launch once busy.
+void ScheduleThroughASilentPhase() {
+    TestClock clock;
+    // nothing would carry the positions of peers
+    TheOpts.syncPhases.parse("sync_phases", "off");
+    PhaseCfg quiet;
+    quiet.name = "quiet";
+    quiet.goal.theDuration = Time(0, 500000);
+    quiet.loadFactorBeg = 0.0;
+    PhaseCfg busy;
+    busy.name = "busy";
+    busy.goal.theDuration = Time(60, 0);
+    busy.loadFactorBeg = 1.0;
+    for (const PhaseCfg *cfg : {&quiet, &busy}) {
+        auto phase = std::make_unique<StatPhase>();
+        phase->configure(*cfg, TheStatPhaseMgr.phase());
+        TheStatPhaseMgr.add(std::move(phase));
+    }
     TheStatPhaseMgr.start();
-    ConstDistr distr(1.0);
+    ConstDistr distr(0.25);
     AsyncClt robot(&distr);
     robot.scheduleLaunch(TheClock.time());
-    std::exit(robot.pendAlarmCount() == alarms ? 0 : 1);
+    TestClock::advance(Time(0, 500000));
+    // not a launch a quarter of a second away, but a look at the factor a second away
+    bool ok = TheStatPhaseMgr.phase()->name() == "busy" && robot.pendAlarmCount() == 1 &&
+              TheAlarmClock.timeLeft() == Time(0, 500000);
+    TestClock::advance(Time(0, 500000));
+    ok = ok && robot.pendAlarmCount() == 1 && TheAlarmClock.timeLeft() == Time(0, 250000);
+    std::exit(ok ? 0 : 1);
 }
 
-TEST(AsyncCltTest, LoadFactorZeroArmsNoAlarm) {
-    EXPECT_EXIT(ScheduleAtLoad(0.0, 0), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(ScheduleAtLoad(1.0, 1), testing::ExitedWithCode(0), "");
+TEST(AsyncCltTest, AtLoadFactorZeroNothingIsLaunchedUntilALaterPhaseRaisesIt) {
+    EXPECT_EXIT(ScheduleThroughASilentPhase(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

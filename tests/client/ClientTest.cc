@@ -114,10 +114,11 @@ public:
     Socket theSock;
 };
 
-// a robot whose proxy the test sets
+// a robot whose proxy and launch count the test sets
 template <class Discipline> class TestRobot : public Discipline {
 public:
     void proxy(const NetAddr &addr) { this->theProxyAddr = addr; }
+    void launched(const int32_t count) { this->theLaunchCount = count; }
 };
 
 // ends a running transaction of a closed-loop robot without a new launch: its
@@ -261,6 +262,16 @@ TEST_F(ClientTest, Routing) {
         robot->noteXactDone(x);
         EXPECT_EQ(robot->ccXactLevel(), 0);
     }
+}
+
+// the count a load factor's progress reads goes on for days of launches
+TEST_F(ClientTest, TheLaunchCountStopsAtItsLimit) {
+    auto robot = make<TestRobot<PassClt>>("origins = [ 'ORIGIN' ];");
+    robot->launched(INT32_MAX);
+    CltXact *x = robot->genOid();
+    ASSERT_TRUE(robot->launch(x));
+    EXPECT_EQ(robot->launchCount(), INT32_MAX);
+    robot->noteXactDone(x);
 }
 
 TEST_F(ClientTest, TheIcpPeerIsAskedFirst) {

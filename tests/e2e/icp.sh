@@ -34,7 +34,7 @@ start_origin() {
 # start_icp_squid: squid with HTTP on 127.0.0.1 and ICP on 127.0.0.3 (squid ignores
 # queries from its own address); sets http_port and icp_port
 start_icp_squid() {
-    icp_port=$(free_port udp 127.0.0.3)
+    icp_port=$(free_port udp)
     start_squid "icp_port $icp_port" "udp_incoming_address 127.0.0.3" "icp_access allow all" \
         "icp_hit_stale on" "refresh_pattern . 60 20% 4320"
     http_port=$squid_port

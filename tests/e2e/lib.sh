@@ -6,7 +6,7 @@
 # Sourcing it traps the script's exit, SIGINT and SIGTERM: every process started with
 # spawn is stopped and the scratch directory removed, however the case ends. Processes
 # run in the script's process group, so a signal to the group (Ctrl-C, or CTest ending
-# the test's process tree) reaches them too.
+# the test's process tree) reaches them too. The helpers also hold under set -e.
 
 pids=()
 
@@ -17,11 +17,11 @@ stop_all() {
     # a second signal must not cut the cleanup short
     trap '' INT TERM
     for pid in "${pids[@]}"; do
-        kill -"$1" "$pid" 2>/dev/null
+        kill -"$1" "$pid" 2>/dev/null || true
     done
     # spawn's time bound kills what the signal does not end
     for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null || true
     done
     pids=()
     [ -z "${work:-}" ] || rm -rf "$work"
@@ -64,8 +64,8 @@ bounded() {
     "${cmd[@]}" <&0 &
     pid=$!
     pids+=("$pid")
-    wait "$pid"
-    status=$?
+    status=0
+    wait "$pid" || status=$?
     unset 'pids[-1]'
     return "$status"
 }
@@ -89,27 +89,27 @@ spawn() {
 # one still going then fails the case
 wait_end() {
     wait_for "${2:-20}" eval "! kill -0 $1" || fail "process $1 does not end"
-    wait "$1"
-    rc=$?
+    rc=0
+    wait "$1" || rc=$?
 }
 
 # stop_pid <pid> [signal]: sends the signal (SIGINT by default), then wait_end
 stop_pid() {
-    kill -"${2:-INT}" "$1" 2>/dev/null
+    kill -"${2:-INT}" "$1" 2>/dev/null || true
     wait_end "$1"
 }
 
 # run <args...>: a bounded run of the program as prog_name; sets rc; the streams land in
 # $work/out and $work/err
 run() {
-    bounded 60 "$prog_name" "$prog" "$@" >"$work/out" 2>"$work/err"
-    rc=$?
+    rc=0
+    bounded 60 "$prog_name" "$prog" "$@" >"$work/out" 2>"$work/err" || rc=$?
 }
 
 # run_full <args...>: as run, with the standard output on a full device
 run_full() {
-    bounded 60 "$prog_name" "$prog" "$@" >/dev/full 2>"$work/err"
-    rc=$?
+    rc=0
+    bounded 60 "$prog_name" "$prog" "$@" >/dev/full 2>"$work/err" || rc=$?
 }
 
 # expect_rc <code>: the last run's exit code
@@ -159,26 +159,29 @@ within() {
         fail "$4: $1 and $2 are more than $3 points apart"
 }
 
-# free_port [tcp|udp|both] [address]: a port of the address (127.0.0.1 by default) that
-# nothing is bound to at the moment, for TCP (the default), UDP or both; taken below the
-# ephemeral range, where no connection of a test running beside this one takes it meanwhile
+# sockets <port> <state or any> <tables...>: a socket of /proc/net/<table> (and its IPv6
+# twin) has that local port, in that state
+sockets() {
+    local port state=$2 table
+    port=$(printf ':%04X' "$1")
+    shift 2
+    for table in "$@"; do
+        cat "/proc/net/$table" "/proc/net/${table}6" 2>/dev/null || true
+    done | awk -v p="$port" -v s="$state" '$2 ~ p "$" && (s == "any" || $4 == s) { f = 1 } END { exit !f }'
+}
+
+# free_port [tcp|udp|both]: a port that no socket of this machine uses at the moment, for
+# TCP (the default), UDP or both; taken below the ephemeral range, where no connection of
+# a test running beside this one takes it meanwhile
 free_port() {
-    python3 - "${1:-tcp}" "${2:-127.0.0.1}" <<'PY'
-import random, socket, sys
-kinds = {"tcp": [socket.SOCK_STREAM], "udp": [socket.SOCK_DGRAM],
-         "both": [socket.SOCK_STREAM, socket.SOCK_DGRAM]}[sys.argv[1]]
-with open("/proc/sys/net/ipv4/ip_local_port_range") as ports:
-    ephemeral = int(ports.read().split()[0])
-for _ in range(1000):
-    port = random.randrange(10000, ephemeral)
-    try:
-        for kind in kinds:
-            socket.socket(type=kind).bind((sys.argv[2], port))
-    except OSError:
-        continue
-    print(port)
-    break
-PY
+    local tables=(tcp udp) low port
+    [ "${1:-tcp}" = both ] || tables=("${1:-tcp}")
+    read -r low _ </proc/sys/net/ipv4/ip_local_port_range
+    for _ in $(seq 1000); do
+        port=$((10000 + SRANDOM % (low - 10000)))
+        sockets "$port" any "${tables[@]}" || break
+    done
+    echo "$port"
 }
 
 # wait_for <seconds> <command...>: polls every 0.1 s until the command succeeds; false
@@ -196,7 +199,11 @@ wait_for() {
 # listening <port> [tcp|udp]: a socket of this machine listens on (or, for UDP, is bound
 # to) the port; asked without connecting, so the listener sees nothing
 listening() {
-    [ -n "$(ss -Hln --"${2:-tcp}" "sport = :$1")" ]
+    if [ "${2:-tcp}" = tcp ]; then
+        sockets "$1" 0A tcp
+    else
+        sockets "$1" 07 udp
+    fi
 }
 
 # wait_listening <port> [tcp|udp]: polls until something listens on the port; false after 15 s
@@ -217,7 +224,7 @@ program_pid() {
 
 # start_server <config> <port> [args...]: tyxasrv ($srv) in the background, with its
 # console in srv.out and srv.err and its log in srv.log of the current directory, ready
-# once it accepts on the port; sets srv_pid
+# once it listens on the port; sets srv_pid
 start_server() {
     local cfg=$1 port=$2
     shift 2
@@ -249,7 +256,7 @@ start_squid() {
         chown proxy "$dir"
     fi
     # its own names and those of the test's addresses come from a hosts file of its own,
-    # and a name that is in none fails at once: no lookup leaves the machine or waits
+    # and any other name fails within a second: no lookup leaves the machine or stalls it
     printf '127.0.0.1 localhost bench\n127.0.0.2 peer2\n127.0.0.3 peer3\n' >"$dir/hosts"
     cat >"$dir/squid.conf" <<CONF
 http_port 127.0.0.1:$squid_port

@@ -134,6 +134,9 @@ two-copies)
     srv_pid=$spawned
     wait_for 10 grep -q "^127\.0\.0\.2:$port: listening$" "$work/srv.err" ||
         fail "the server copy does not listen: $(cat "$work/srv.err")"
+    # long enough that a server copy stamping its first accept with the time it began
+    # waiting would report its link a third slower than the client copy does
+    sleep 1
     run --duration 3sec --contact_tout 100msec 127.0.0.3 "127.0.0.2:$port"
     [ "$rc" = 0 ] || fail "client copy: exit code $rc; stderr: $(cat "$work/err")"
     stop_pid "$srv_pid" TERM
@@ -146,9 +149,15 @@ two-copies)
     [ "$(column "$work/out" 3 3)" = "127.0.0.2:$port" ] || fail "second link: $(sed -n 3p "$work/out")"
     awk 'NR == 2 || NR == 3 || /^    0 / { if ($4 <= 0 || $5 <= 0 || $7 != 0) bad = 1 } END { exit bad }' \
         "$work/out" || fail "expected traffic without errors: $(cat "$work/out")"
+    # the two ends of the connection saw the same bytes over the same time: what one end
+    # read, the other wrote
+    awk 'function apart(a, b) { return (a > b ? a - b : b - a) / (a > b ? a : b) > 0.10 }
+        NR == 2 { clt_in = $4; clt_out = $5 } NR == 3 { srv_in = $4; srv_out = $5 }
+        END { exit apart(clt_in, srv_out) || apart(clt_out, srv_in) }' "$work/out" ||
+        fail "the two ends of the link differ by more than 10 %: $(cat "$work/out")"
     ;;
 no-server)
-    port=$(free_port tcp 127.0.0.2)
+    port=$(free_port)
     run --duration 1sec --contact_tout 200msec --stats_exchange_tout 2sec 127.0.0.1 \
         "127.0.0.2:$port"
     [ "$rc" = 0 ] || fail "exit code $rc; stderr: $(cat "$work/err")"
@@ -163,7 +172,7 @@ no-server)
     ;;
 silent-server | garbage-server)
     # a peer that accepts and never answers, or answers with bytes that are no image
-    port=$(free_port tcp 127.0.0.2)
+    port=$(free_port)
     mode=${case_name%-server}
     cat >peer.py <<'PY'
 import socket, sys

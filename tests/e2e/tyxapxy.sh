@@ -93,7 +93,7 @@ squid)
     ;;
 icp-sibling)
     pxy_icp=$(free_port udp)
-    squid_icp=$(free_port udp 127.0.0.2)
+    squid_icp=$(free_port udp)
     example_cfg 15sec
     sed -i -e "s/cache = { capacity = 100MB; };/cache = { capacity = 100MB; icp_port = $pxy_icp; };/" cfg.wkx
     grep -q "icp_port = $pxy_icp" cfg.wkx || fail "the proxy example no longer reads as expected"

@@ -2,6 +2,7 @@
 
 #include "ProbeLoop.h"
 #include "probe/ProbeSrv.h"
+#include "probe/ProbeXact.h"
 #include "runtime/BcastChannel.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,19 @@ TEST_F(ProbeCltTest, StreamsBothWaysUntilThePhasesEnd) {
     EXPECT_EQ(1, stats().connCount);
     EXPECT_FALSE(theClt->xact());
     EXPECT_EQ(openBefore - 2, Socket::TheOpenCount);
+}
+
+TEST_F(ProbeCltTest, OneCallMovesSeveralBlocks) {
+    startSrv();
+    startClt(10);
+    // calls of more than one block, once the socket buffers have grown
+    const auto several = [](const Log2Hist &sizes) {
+        return sizes.stats().max() > ProbeXact::TheBufSize;
+    };
+    EXPECT_TRUE(runUntil([&] { return several(stats().writeSizes); }, 5000));
+    EXPECT_TRUE(runUntil([&] { return several(stats().readSizes); }, 5000));
+    EXPECT_LE(stats().writeSizes.stats().max(),
+              ProbeXact::TheBlocksPerCall * ProbeXact::TheBufSize);
 }
 
 TEST_F(ProbeCltTest, ReconnectsWhenItsConnectionEnds) {

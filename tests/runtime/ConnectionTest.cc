@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <linux/tcp.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -276,6 +277,37 @@ TEST_P(ConnectionTest, ConnectWriteReadAndCloseAfterOneUse) {
     EXPECT_EQ(cltRec.theSoWrite.stats().count(), 1);
     EXPECT_EQ(cltRec.theSoRead.stats().sum(), 6);
     EXPECT_EQ(phase.theRecs[lgcSrvSide].theSoRead.stats().sum(), 3);
+}
+
+// the TCP state of a socket, as the kernel tells it
+tcp_info TcpInfo(const Socket &sock) {
+    tcp_info info{};
+    socklen_t len = sizeof(info);
+    EXPECT_EQ(::getsockopt(sock.fd(), IPPROTO_TCP, TCP_INFO, &info, &len), 0);
+    return info;
+}
+
+TEST_P(ConnectionTest, AClosingWriteLeavesItsLastSegmentForTheFin) {
+    const struct {
+        bool closing;
+        uint32_t segments; // what the client receives for the reply and the end
+    } cases[] = {{false, 2}, {true, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.closing);
+        Connection *cltConn = nullptr;
+        Connection *srvConn = nullptr;
+        exchange(cltConn, srvConn);
+        // the request's acknowledgement has come, alone or not
+        ASSERT_TRUE(scanUntil([&] { return TcpInfo(cltConn->sock()).tcpi_unacked == 0; }));
+        const uint32_t before = TcpInfo(cltConn->sock()).tcpi_segs_in;
+        srvConn->wrBuf().append("200 OK", 6);
+        EXPECT_EQ(srvConn->write(c.closing), 6);
+        server->closeNow(srvConn);
+        EXPECT_EQ(readText(*cltConn), "200 OK");
+        EXPECT_EQ(readText(*cltConn), "<0>") << "the end of the stream";
+        EXPECT_EQ(TcpInfo(cltConn->sock()).tcpi_segs_in - before, c.segments);
+        client->closeNow(cltConn);
+    }
 }
 
 TEST_P(ConnectionTest, IdleConnectionIsParkedAndReused) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,11 +38,11 @@ String TdbFile() {
 }
 
 std::string Body(const ContentCfg &kind, const ObjId &oid, int32_t size) {
-    std::unique_ptr<BodyIter> iter = kind.makeBodyIter(oid);
+    BodyIter *const iter = kind.makeBodyIter(oid);
     IOBuf buf;
     iter->start(&buf, size);
     const std::string body = PourBody(*iter, buf, {16384});
-    kind.putBodyIter(std::move(iter));
+    kind.putBodyIter(iter);
     return body;
 }
 
@@ -117,10 +118,10 @@ TEST(ContentCfgTest, EachKindMakesItsBodyProducer) {
     FakeContentKindCfg random = Sized();
     ContentCfg randomKind(1);
     randomKind.configure(random);
-    std::unique_ptr<BodyIter> iter = randomKind.makeBodyIter(BodyOid(3));
-    EXPECT_TRUE(dynamic_cast<RndBodyIter *>(iter.get()));
+    BodyIter *const iter = randomKind.makeBodyIter(BodyOid(3));
+    EXPECT_TRUE(dynamic_cast<RndBodyIter *>(iter));
     EXPECT_EQ(iter->oid().name(), 3);
-    randomKind.putBodyIter(std::move(iter));
+    randomKind.putBodyIter(iter);
 
     FakeContentKindCfg db = Sized();
     db.theContentDb = CdbFile();
@@ -143,6 +144,64 @@ TEST(ContentCfgTest, EachKindMakesItsBodyProducer) {
     const size_t first = body.find(tag);
     ASSERT_NE(first, std::string::npos) << body;
     EXPECT_NE(body.find(tag, first + 1), std::string::npos) << "two embedded objects";
+}
+
+// the embedded-object tags of a body, in order
+std::vector<std::string> Tags(const std::string &body) {
+    std::vector<std::string> tags;
+    for (size_t pos = body.find('<'); pos != std::string::npos; pos = body.find('<', pos + 1))
+        tags.push_back(body.substr(pos, body.find('>', pos) - pos));
+    return tags;
+}
+
+TEST(ContentCfgTest, AReturnedProducerIsReusedAndStartsAfresh) {
+    ConstDistr gap(0);
+    ConstDistr two(2);
+    FakeContentKindCfg random = Sized();
+    FakeContentKindCfg infected = Sized();
+    infected.theContentDb = CdbFile();
+    infected.theInjectDb = TdbFile();
+    infected.theInjectGap = &gap;
+    infected.theInfectProb = 1.0;
+    FakeContentKindCfg gif = Sized();
+    gif.printed = "gif";
+    FakeContentKindCfg page = Sized();
+    page.embedCnt = &two;
+    page.contains({&gif}, {1});
+    // random filler comes from one stream shared by every reply; tags and database
+    // bytes come from the object alone
+    const struct {
+        const char *name;
+        FakeContentKindCfg *cfg;
+        bool seeded;
+    } cases[] = {
+        {"random", &random, false}, {"infected", &infected, true}, {"container", &page, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentCfg used(1), fresh(1);
+        used.configure(*c.cfg);
+        fresh.configure(*c.cfg);
+        ObjId first = BodyOid(3);
+        ObjId second = BodyOid(4);
+        first.viserv(-1);
+        second.viserv(-1);
+        BodyIter *const iter = used.makeBodyIter(first);
+        IOBuf buf;
+        iter->start(&buf, 2000);
+        // stopped part way, as a reply cut short is
+        iter->limit(500);
+        iter->pour();
+        used.putBodyIter(iter);
+        EXPECT_EQ(used.makeBodyIter(second), iter) << "the same producer again";
+        used.putBodyIter(iter);
+        const std::string reused = Body(used, second, 2000);
+        const std::string made = Body(fresh, second, 2000);
+        EXPECT_EQ(reused.size(), made.size());
+        EXPECT_EQ(Tags(reused), Tags(made));
+        if (c.seeded) {
+            EXPECT_EQ(reused, made);
+        }
+    }
 }
 
 TEST(ContentCfgTest, InfectedObjectsAreTheSameInEveryProgram) {

@@ -100,6 +100,19 @@ TEST_F(ExpPortMgrTest, RangeOfOnePortRunsOutAndRecycles) {
     EXPECT_EQ(TheBoundPorts->level(), 1);
 }
 
+TEST_F(ExpPortMgrTest, TheBoundPortIsTheConnectionsPort) {
+    const int p = FreeRange(1);
+    ASSERT_GT(p, 0);
+    Socket listener;
+    ASSERT_TRUE(listener.create() && listener.bind(NetAddr("127.0.0.1", 0)) && listener.listen());
+    auto mgr = make(p, p);
+    ASSERT_EQ(bind(*mgr), p);
+    Socket &sock = *sockets.back();
+    EXPECT_EQ(sock.lport(), p) << "bound before connecting";
+    ASSERT_TRUE(sock.connect(NetAddr("127.0.0.1", listener.lport())));
+    EXPECT_EQ(sock.lport(), p);
+}
+
 TEST_F(ExpPortMgrTest, PortsInUseAtTheScanAreVoidAndTriedLast) {
     const int p = FreeRange(3);
     ASSERT_GT(p, 0);

@@ -52,17 +52,28 @@ TEST(PortMgrTest, ReleasingANegativePortIsAnError) {
     EXPECT_DEATH(ports.release(-1, true), "port >= 0");
 }
 
-TEST(PortMgrTest, EphemeralManagerBindsOnLoopback) {
+// the local address of a socket
+sockaddr_in LocalAddr(const Socket &sock) {
+    sockaddr_in sa{};
+    socklen_t len = sizeof(sa);
+    EXPECT_EQ(::getsockname(sock.fd(), reinterpret_cast<sockaddr *>(&sa), &len), 0);
+    return sa;
+}
+
+TEST(PortMgrTest, EphemeralManagerBindsTheHostAndConnectPicksThePort) {
+    Socket listener;
+    ASSERT_TRUE(listener.create() && listener.bind(NetAddr("127.0.0.1", 0)) && listener.listen());
     EphPortMgr ports(NetAddr("127.0.0.1", 80));
     Socket sock;
     ASSERT_TRUE(sock.create());
     const int port = ports.bind(sock);
-    ASSERT_GT(port, 0);
-    sockaddr_in sa{};
-    socklen_t len = sizeof(sa);
-    ASSERT_EQ(::getsockname(sock.fd(), reinterpret_cast<sockaddr *>(&sa), &len), 0);
-    EXPECT_EQ(ntohl(sa.sin_addr.s_addr), INADDR_LOOPBACK);
-    EXPECT_EQ(ntohs(sa.sin_port), port) << "the system's port, not the one given";
+    ASSERT_GE(port, 0);
+    EXPECT_EQ(ntohl(LocalAddr(sock).sin_addr.s_addr), INADDR_LOOPBACK);
+    ASSERT_TRUE(sock.connect(NetAddr("127.0.0.1", listener.lport())));
+    const sockaddr_in connected = LocalAddr(sock);
+    EXPECT_EQ(ntohl(connected.sin_addr.s_addr), INADDR_LOOPBACK) << "the bound host is kept";
+    EXPECT_GT(ntohs(connected.sin_port), 0);
+    EXPECT_NE(ntohs(connected.sin_port), 80) << "the system's port, not the one given";
     ports.release(port, true);
 }
 

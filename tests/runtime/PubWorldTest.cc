@@ -91,6 +91,31 @@ TEST(PubWorld, LearnTakesNewerWorldsAndAddsNewIds) {
     EXPECT_EQ(pw.slice(3).size(), 2);
 }
 
+// Only this process produces names in its own world: a peer's copy, whatever it claims,
+// would make the next new names repeat old ones.
+TEST(PubWorld, LearnLeavesTheLocalSliceAlone) {
+    const char *const claims[] = {
+        "00000001.00000001:00000002 2/2 1",  // smaller, frozen
+        "00000001.00000001:00000002 -1/9 5", // larger
+        "00000001.00000001:00000002 9/9 5",  // larger and frozen
+    };
+    for (const char *claim : claims) {
+        SCOPED_TRACE(claim);
+        PubWorld pw;
+        pw.create(UniqId(1, 1, 2));
+        ObjId oid;
+        for (int i = 0; i < 3; ++i)
+            pw.newOid(oid);
+        pw.learn(world(claim));
+        pw.learn(world(TheB));
+        ASSERT_EQ(pw.count(), 2) << "another id is still learned";
+        EXPECT_EQ(pw.localSlice().size(), 3);
+        EXPECT_EQ(pw.localSlice().wss(), -1);
+        pw.newOid(oid);
+        EXPECT_EQ(oid.name(), 4);
+    }
+}
+
 TEST(PubWorld, NextSliceTakesTurns) {
     PubWorld pw;
     EXPECT_EQ(pw.nextSlice(), nullptr);

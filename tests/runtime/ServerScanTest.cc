@@ -1,4 +1,5 @@
-// The robots' start-up scan over three visible servers, one of which already has objects.
+// The robots' start-up scan over three visible servers, one of which already has objects,
+// and scans that leave some visible servers out.
 #include "runtime/ServerScan.h"
 
 #include "base/ObjId.h"
@@ -18,26 +19,36 @@
 
 namespace {
 
-// the process's scan state is shared, so one test walks the whole scan
-TEST(ServerScan, OffersServersUntilEachHasObjects) {
-    TestClock clock;
-    TheVerbLevel = 5;
+// the process's running phase, locked as the first robot does
+StatPhase &LockedPhase() {
     auto top = std::make_unique<StatPhase>();
     top->setName("top");
-    StatPhase *const phase = top.get();
+    StatPhase &phase = *top;
     TheStatPhaseMgr.add(std::move(top));
     testing::internal::CaptureStdout();
     TheStatPhaseMgr.start();
     testing::internal::GetCapturedStdout();
-    phase->lock(); // as the first robot does
+    phase.lock();
+    return phase;
+}
 
-    // three robots' public worlds; viserv 1 has objects already
+// three robots' public worlds, viservs 0 to 2
+void AddThreeWorlds() {
     for (int32_t v = 0; v < 3; ++v) {
         ASSERT_EQ(Viserv::add(v), v);
         auto pw = std::make_unique<PubWorld>();
         pw->create(UniqId(5, 5, 2 * (v + 1)));
         ThePubWorlds->append(std::move(pw));
     }
+}
+
+// the process's scan state is shared, so one test walks the whole scan
+TEST(ServerScan, OffersServersUntilEachHasObjects) {
+    TestClock clock;
+    TheVerbLevel = 5;
+    StatPhase *const phase = &LockedPhase();
+    // viserv 1 has objects already
+    AddThreeWorlds();
     ObjId oid;
     ThePubWorlds->world(1).newOid(oid);
 
@@ -104,6 +115,45 @@ TEST(ServerScan, OffersServersUntilEachHasObjects) {
     EXPECT_TRUE(ServerScan::TheDone);
     EXPECT_FALSE(phase->locked());
     EXPECT_EQ(ServerScan::TheRequestCount, 10);
+    TheVerbLevel = 0;
+}
+
+// Robots without a public interest do not scan, and their origins' public worlds may
+// stay empty: the scans wait only for the servers they were given.
+TEST(ServerScan, CompletesWhenTheScannedServersAreReady) {
+    TestClock clock;
+    TheVerbLevel = 3;
+    StatPhase *const phase = &LockedPhase();
+    // viserv 2 is visible, but no scan asks for it
+    AddThreeWorlds();
+    Array<int32_t> first;
+    first.append(0);
+    Array<int32_t> second;
+    second.append(1);
+    second.append(0);
+    ServerScan a;
+    a.init(first);
+    ServerScan b;
+    b.init(second);
+    EXPECT_EQ(a.next(), 0);
+
+    ObjId oid;
+    ThePubWorlds->world(0).newOid(oid);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(a.next(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(phase->locked()) << "the other scan's server has no objects yet";
+
+    ThePubWorlds->world(1).newOid(oid);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(b.next(), -1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("| fyi: server scan completed with all local robots ready to hit all 2 "
+                       "visible servers\n"),
+              std::string::npos)
+        << out;
+    EXPECT_TRUE(ServerScan::TheDone);
+    EXPECT_FALSE(phase->locked());
     TheVerbLevel = 0;
 }
 

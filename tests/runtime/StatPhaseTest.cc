@@ -1,10 +1,12 @@
 // Phases under a manager, driven by an injected clock and hand-made events: goals,
-// the phase line, locks, synchronisation with peers and the run's end.
+// the phase line, locks, synchronisation with peers, the run's end, and what the stored
+// phase records hold.
 #include "runtime/StatPhase.h"
 
 #include "base/OLogTimeStamp.h"
 #include "runtime/Comment.h"
 #include "runtime/CommonOpts.h"
+#include "runtime/Connection.h"
 #include "runtime/IcpMsg.h"
 #include "runtime/PhaseCfg.h"
 #include "runtime/StatPhaseMgr.h"
@@ -17,9 +19,11 @@
 #include <algorithm>
 #include <functional>
 #include <iomanip>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,7 +185,7 @@ TEST_F(StatPhaseTest, PhasesMetAtTheirStartEndAtOnceUnusedAndTheColdPhaseFollows
     TestClock::advance(Time(1, 0));
     EXPECT_EQ(ends.texts, std::vector<std::string>{"all 3 phases met their goals"});
     EXPECT_EQ(mgr.phase()->name(), "cold");
-    EXPECT_EQ(mgr.phaseSyncPos(), 2) << "the cold phase keeps the last index";
+    EXPECT_EQ(mgr.phaseSyncPos(), 3) << "the cold phase is past every phase";
     EXPECT_EQ(mgr.phase()->loadFactor().beg(), 1.0);
     ok(1000);
     TestClock::advance(Time(100000, 0));
@@ -241,7 +245,39 @@ TEST_F(StatPhaseTest, SynchronisationPositionsWithTwoPeers) {
     heard(0, 2);
     heard(1, 2);
     EXPECT_EQ(mgr.phase()->name(), "cold");
-    EXPECT_EQ(mgr.phaseSyncPos(), 1);
+    EXPECT_EQ(mgr.phaseSyncPos(), 2) << "a peer that meets the last goal later sees it met";
+}
+
+// Silent robots carry no positions: a phase that ends silent cannot wait for its peers.
+TEST_F(StatPhaseTest, APhaseThatMeetsItsGoalAtLoadZeroEndsWithoutWaiting) {
+    sync(true);
+    const struct {
+        const char *what;
+        double beg;
+        double end;
+        bool waits;
+    } cases[] = {
+        {"silent", 0, 0, false},
+        {"ramp down to silence", 1, 0, false},
+        {"ramp up from silence", 0, 1, true},
+        {"loaded", 1, 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // a duration that no binary fraction divides evenly
+        PhaseCfg cfg = CfgOf(c.what, GoalOf(Time(7, 0)));
+        cfg.loadFactorBeg = c.beg;
+        cfg.loadFactorEnd = c.end;
+        auto phase = std::make_unique<StatPhase>();
+        phase->configure(cfg, nullptr);
+        StatPhaseMgr rowMgr;
+        rowMgr.add(std::move(phase));
+        rowMgr.start();
+        TestClock::advance(Time(7, 0));
+        EXPECT_EQ(rowMgr.waitsForPeers(), c.waits);
+        EXPECT_EQ(rowMgr.phase()->name(), c.waits ? c.what : "cold");
+        EXPECT_EQ(rowMgr.phaseSyncPos(), 1);
+    }
 }
 
 TEST_F(StatPhaseTest, APeerMessageLiftsOnlyTheSynchronisationLock) {
@@ -371,4 +407,237 @@ TEST_F(StatPhaseTest, IcpRepliesFillTheHitAndMissHistogramsButTimeoutsDoNot) {
     EXPECT_EQ(r.theIcpHist.theMisses.rptm().stats().count(), 1);
     EXPECT_EQ(r.theIcp.theTimeouts, 1) << "the interval accounting comes first";
     EXPECT_EQ(r.theIcp.theHitRatio.theHits.rptm().count(), 2);
+}
+
+namespace {
+
+struct XactEndCase {
+    const char *what;
+    std::function<void(FakeXact &)> made; // from a basic miss of content type 1
+    const char *counter;                  // the histogram that counts it
+    int32_t ctype;                        // whose sizes take it; 0 for none
+};
+
+// the phase histograms of a record by name
+std::vector<std::pair<std::string, const TmSzHistStat *>> Histograms(const PhaseStatsRec &r) {
+    return {
+        {"basic hits", &r.theBasicHist.theHits},
+        {"basic misses", &r.theBasicHist.theMisses},
+        {"ims 200", &r.theImsHist.theHits},
+        {"ims 304", &r.theImsHist.theMisses},
+        {"reload", &r.theReloadHist},
+        {"redirect replies", &r.theRepToRedirHist},
+        {"redirected requests", &r.theRediredReqHist},
+    };
+}
+
+} // namespace
+
+// Each row's transaction ends a phase of its own; the records come back from the log.
+TEST_F(StatPhaseTest, StoredRecordsAccountEachEndedTransaction) {
+    ContTypeStat::RecordKind(1, "text/plain");
+    ContTypeStat::RecordKind(2, "image/gif");
+    StatIntvl::enableCat(lgcCltSide);
+    const XactEndCase cases[] = {
+        {"basic miss", [](FakeXact &) {}, "basic misses", 1},
+        {"basic hit", [](FakeXact &x) { x.oid().hit(true); }, "basic hits", 1},
+        {"basic hit of another type",
+         [](FakeXact &x) {
+             x.oid().hit(true);
+             x.oid().chb(true);
+             x.oid().type(2);
+         },
+         "basic hits", 2},
+        {"ims answered 200", [](FakeXact &x) { x.oid().ims(true); }, "ims 200", 0},
+        {"ims answered 304",
+         [](FakeXact &x) {
+             x.oid().ims(true);
+             x.replied(0, 304);
+         },
+         "ims 304", 0},
+        {"ims hit answered 304: the status decides",
+         [](FakeXact &x) {
+             x.oid().ims(true);
+             x.oid().hit(true);
+             x.replied(0, 304);
+         },
+         "ims 304", 0},
+        {"reload", [](FakeXact &x) { x.oid().reload(true); }, "reload", 0},
+        {"reload hit",
+         [](FakeXact &x) {
+             x.oid().reload(true);
+             x.oid().hit(true);
+         },
+         "reload", 0},
+        {"redirect reply",
+         [](FakeXact &x) {
+             x.oid().repToRedir(true);
+             x.replied(300, 302);
+         },
+         "redirect replies", 0},
+        {"redirected request", [](FakeXact &x) { x.oid().rediredReq(true); }, "redirected requests",
+         0},
+        {"redirected ims request",
+         [](FakeXact &x) {
+             x.oid().rediredReq(true);
+             x.oid().ims(true);
+         },
+         "redirected requests", 0},
+        {"redirect reply to a redirected request",
+         [](FakeXact &x) {
+             x.oid().repToRedir(true);
+             x.oid().rediredReq(true);
+             x.replied(300, 302);
+         },
+         "redirect replies", 0},
+    };
+    LoggedRun run;
+    for (const XactEndCase &c : cases)
+        add(CfgOf(c.what, GoalOf(Time(), 1)));
+    mgr.start();
+    for (const XactEndCase &c : cases) {
+        FakeXact x;
+        x.started(TestClock::now()).lasted(Time(0, 10000)).replied(1000);
+        c.made(x);
+        Broadcast(TheXactBegChannel, &x);
+        Broadcast(TheXactEndChannel, &x);
+    }
+    ASSERT_EQ(mgr.phase()->name(), "cold");
+    mgr.reportAll();
+
+    const std::vector<PhaseStatsRec> recs = run.phaseRecs(lgcCltSide);
+    ASSERT_EQ(recs.size(), std::size(cases));
+    for (size_t i = 0; i < recs.size(); ++i) {
+        const XactEndCase &c = cases[i];
+        const PhaseStatsRec &r = recs[i];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(r.theName, c.what);
+        for (const auto &[name, hist] : Histograms(r)) {
+            const AggrStat &sizes = hist->size().stats();
+            EXPECT_EQ(sizes.count(), name == c.counter ? 1 : 0) << name;
+            EXPECT_EQ(hist->rptm().stats().count(), name == c.counter ? 1 : 0) << name;
+        }
+        for (const int32_t ctype : {1, 2}) {
+            const int32_t count =
+                ctype < r.theContType.count() ? r.theContType.stats(ctype).count() : 0;
+            EXPECT_EQ(count, ctype == c.ctype ? 1 : 0) << "content type " << ctype;
+        }
+    }
+}
+
+TEST_F(StatPhaseTest, StoredRecordsCountConnectionClosesByKind) {
+    StatIntvl::enableCat(lgcCltSide);
+    LoggedRun run;
+    add(CfgOf("closes", GoalOf(Time(10, 0))));
+    mgr.start();
+    const struct {
+        Connection::CloseKind kind;
+        int32_t uses;
+        bool bad;
+    } closes[] = {
+        {Connection::ckBusy, 3, false},        {Connection::ckIdleLocal, 1, false},
+        {Connection::ckIdleForeign, 5, false}, {Connection::ckIdleForeign, 7, false},
+        {Connection::ckBusy, 9, true}, // a bad connection's life is not counted
+    };
+    for (const auto &close : closes) {
+        Connection conn;
+        conn.logCat(lgcCltSide);
+        for (int32_t u = 0; u < close.uses; ++u)
+            conn.startUse();
+        conn.rd().noteIo();
+        conn.closeKind(close.kind);
+        conn.bad(close.bad);
+        Broadcast(TheConnOpenChannel, &conn);
+        Broadcast(TheConnEstChannel, &conn);
+        Broadcast(TheConnCloseChannel, &conn);
+    }
+    TestClock::advance(Time(10, 0));
+    mgr.reportAll();
+
+    const std::vector<PhaseStatsRec> recs = run.phaseRecs(lgcCltSide);
+    ASSERT_EQ(recs.size(), 1u);
+    const ConnCloseStat &stored = recs[0].theConnClose;
+    const struct {
+        Connection::CloseKind kind;
+        int32_t count;
+        int32_t minUses;
+        int32_t maxUses;
+    } expected[] = {
+        {Connection::ckBusy, 1, 3, 3},
+        {Connection::ckIdleLocal, 1, 1, 1},
+        {Connection::ckIdleForeign, 2, 5, 7},
+    };
+    ASSERT_EQ(stored.count(), 3);
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.kind);
+        const AggrStat &uses = stored.useHist(e.kind).stats();
+        EXPECT_EQ(uses.count(), e.count);
+        EXPECT_EQ(uses.min(), e.minUses);
+        EXPECT_EQ(uses.max(), e.maxUses);
+        EXPECT_EQ(stored.ttlHist(e.kind).stats().count(), e.count);
+    }
+}
+
+// Connections and transactions open at a phase's end are the next phase's to close.
+TEST_F(StatPhaseTest, LevelsGoOnIntoTheNextStoredRecord) {
+    StatIntvl::enableCat(lgcCltSide);
+    LoggedRun run;
+    add(CfgOf("first", GoalOf(Time(10, 0))));
+    add(CfgOf("second", GoalOf(Time(10, 0))));
+    mgr.start();
+    Connection conns[3];
+    for (Connection &conn : conns) {
+        conn.logCat(lgcCltSide);
+        Broadcast(TheConnOpenChannel, &conn);
+    }
+    for (Connection *conn : {&conns[0], &conns[1]}) {
+        conn->rd().noteIo();
+        Broadcast(TheConnEstChannel, conn);
+    }
+    FakeXact running[2];
+    for (FakeXact &x : running) {
+        x.started(TestClock::now()).lasted(Time(0, 10000)).replied(1000);
+        Broadcast(TheXactBegChannel, &x);
+    }
+    FakeXact waiting;
+    Broadcast(TheWaitBegChannel, &waiting);
+
+    TestClock::advance(Time(10, 0));
+    ASSERT_EQ(mgr.phase()->name(), "second");
+    Broadcast(TheConnCloseChannel, &conns[0]);
+    Broadcast(TheXactEndChannel, &running[0]);
+    Broadcast(TheWaitEndChannel, &waiting);
+    TestClock::advance(Time(10, 0));
+    mgr.reportAll();
+
+    const std::vector<PhaseStatsRec> recs = run.phaseRecs(lgcCltSide);
+    ASSERT_EQ(recs.size(), 2u);
+    struct Levels {
+        int32_t started;
+        int32_t finished;
+        int32_t level;
+    };
+    const struct {
+        const char *what;
+        LevelStat StatIntvlRec::*stat;
+        Levels first;
+        Levels second;
+    } cases[] = {
+        {"open connections", &StatIntvlRec::theConnOpen, {3, 0, 3}, {0, 1, 2}},
+        {"established connections", &StatIntvlRec::theConnEstb, {2, 0, 2}, {0, 1, 1}},
+        {"transactions", &StatIntvlRec::theXact, {2, 0, 2}, {0, 1, 1}},
+        {"waiting transactions", &StatIntvlRec::theWait, {1, 0, 1}, {0, 1, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t i = 0; i < 2; ++i) {
+            const LevelStat &stored = recs[i].*c.stat;
+            const Levels &want = i == 0 ? c.first : c.second;
+            EXPECT_EQ(stored.started(), want.started) << recs[i].theName;
+            EXPECT_EQ(stored.finished(), want.finished) << recs[i].theName;
+            EXPECT_EQ(stored.level(), want.level) << recs[i].theName;
+        }
+    }
+    EXPECT_EQ(recs[1].theBasicHist.theMisses.size().stats().count(), 1)
+        << "the transaction that began in the first phase ends in the second";
 }

@@ -1,4 +1,5 @@
-// A server that cannot listen ends the program, each way with its own exit code.
+// A server that cannot listen ends the program, each way with its own exit code; one that
+// listens counts its transactions.
 #include "server/Server.h"
 
 #include "server/SrvConnMgr.h"
@@ -58,6 +59,23 @@ TEST(ServerTest, ListensAndCountsItsTransactions) {
     EXPECT_EQ(client.got().rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
     EXPECT_EQ(server.xactCount(), 1);
     EXPECT_EQ(server.connMgr().connLevel(), 0);
+}
+
+// a server whose transaction count the test sets
+class CountedServer : public Server {
+public:
+    void counted(const int32_t count) { theXactCount = count; }
+};
+
+TEST(ServerTest, TheTransactionCountStopsAtItsLimit) {
+    const int port = FreePort();
+    BasicSrvEnv<CountedServer> env(OneServer("127.0.0.1:" + std::to_string(port)));
+    CountedServer &server = env.server(0);
+    server.counted(INT32_MAX);
+    TestClient client(port);
+    client.send("GET /health HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(client.waitClosed());
+    EXPECT_EQ(server.xactCount(), INT32_MAX);
 }
 
 } // namespace

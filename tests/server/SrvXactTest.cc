@@ -10,6 +10,9 @@
 #include "xstd/ConstDistr.h"
 #include "xstd/UnifDistr.h"
 
+#include <linux/tcp.h>
+#include <unistd.h>
+
 #include <regex>
 #include <sstream>
 
@@ -226,6 +229,51 @@ TEST_F(SrvXactTest, PersistentUpToTheUseLimit) {
         EXPECT_EQ(replies.back().hdr.find("Connection: keep-alive") != std::string::npos, i < 3);
     }
     EXPECT_TRUE(client.waitClosed());
+}
+
+// segments the client's side of the connection has received
+uint32_t SegsIn(const TestClient &client) {
+    tcp_info info{};
+    socklen_t len = sizeof(info);
+    EXPECT_EQ(::getsockopt(client.fd(), IPPROTO_TCP, TCP_INFO, &info, &len), 0);
+    return info.tcpi_segs_in;
+}
+
+// whether everything the client sent is acknowledged within a second, the server idle
+bool Acked(const TestClient &client) {
+    for (int i = 0; i < 1000; ++i) {
+        tcp_info info{};
+        socklen_t len = sizeof(info);
+        if (::getsockopt(client.fd(), IPPROTO_TCP, TCP_INFO, &info, &len) == 0 &&
+            info.tcpi_unacked == 0)
+            return true;
+        ::usleep(1000);
+    }
+    return false;
+}
+
+TEST_F(SrvXactTest, TheLastReplyOfAConnectionCarriesItsFin) {
+    const std::string keep = "Connection: keep-alive\r\n";
+    const struct {
+        const char *name;
+        int keptBefore; // replies on the connection before the last
+        std::string fields;
+    } cases[] = {{"a request without keep-alive", 0, ""},
+                 {"the use limit's last request", 2, keep}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClient client(PortA);
+        for (int i = 1; i <= c.keptBefore; ++i) {
+            client.send(Req(Path(1, i), PortA, keep));
+            ASSERT_TRUE(client.waitFor(Replies(i)));
+        }
+        client.send(Req(Path(1, 7), PortA, c.fields));
+        ASSERT_TRUE(Acked(client));
+        const uint32_t before = SegsIn(client);
+        ASSERT_TRUE(client.waitClosed());
+        EXPECT_EQ(Split(client.got()).size(), static_cast<size_t>(c.keptBefore + 1));
+        EXPECT_EQ(SegsIn(client) - before, 1u) << "the reply and the FIN in one segment";
+    }
 }
 
 TEST_F(SrvXactTest, TwoPipelinedRequestsInOneRead) {

@@ -4,6 +4,7 @@
 #define TYXA_TESTS_SUPPORT_RUNTIME_STATTESTUTIL_H
 
 #include "base/ContTypeStat.h"
+#include "base/PhaseStatsRec.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/LogCat.h"
 #include "runtime/TyxaOLog.h"
@@ -13,6 +14,7 @@
 #include "xstd/Clock.h"
 
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -76,20 +78,40 @@ public:
 
     // the tag words (category << 16 | tag) of the entries, comments left out; closes the log
     std::vector<int32_t> entries() {
+        std::vector<int32_t> tags;
+        read([&tags](const LogEntryHdr &hdr, ILog &) {
+            if (hdr.theTag != lgComment)
+                tags.push_back(hdr.theCat << 16 | hdr.theTag);
+        });
+        return tags;
+    }
+
+    // the stored phase records of the category, in the order stored; closes the log
+    std::vector<PhaseStatsRec> phaseRecs(const int32_t cat) {
+        std::vector<PhaseStatsRec> recs;
+        read([&recs, cat](const LogEntryHdr &hdr, ILog &log) {
+            if (hdr.theTag != lgStatPhaseRec || hdr.theCat != cat)
+                return;
+            recs.emplace_back();
+            recs.back().load(log);
+            EXPECT_TRUE(log.good()) << "phase record " << recs.size();
+        });
+        return recs;
+    }
+
+private:
+    // closes the log and reads it back: each entry to visit, from its header on
+    void read(const std::function<void(const LogEntryHdr &, ILog &)> &visit) {
         TheOLog.close();
         std::istringstream in(theSink.bytes());
         ILog log;
         log.stream("run.log", &in);
-        std::vector<int32_t> tags;
         for (LogEntryHdr hdr = log.begEntry(); hdr.theTag > 0; hdr = log.begEntry()) {
-            if (hdr.theTag != lgComment)
-                tags.push_back(hdr.theCat << 16 | hdr.theTag);
+            visit(hdr, log);
             log.endEntry();
         }
-        return tags;
     }
 
-private:
     LogSink theSink;
 };
 

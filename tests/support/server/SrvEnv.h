@@ -42,10 +42,11 @@ protected:
     int logCat() const override { return lgcSrvSide; }
 };
 
-// Parses the text, configures what the application would and starts every server.
-class SrvEnv {
+// Parses the text, configures what the application would and starts every server, each
+// an S.
+template <class S> class BasicSrvEnv {
 public:
-    explicit SrvEnv(const std::string &cfgText) : theXacts(std::make_unique<SrvXactFarm<>>()) {
+    explicit BasicSrvEnv(const std::string &cfgText) : theXacts(std::make_unique<SrvXactFarm<>>()) {
         ParseCfg(cfgText);
         Clock::Update();
         ReqHttpHdr::Configure();
@@ -58,23 +59,25 @@ public:
         for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i)
             theCfgs.push_back(std::make_unique<AgentSymCfg>(*i.typedAgent(), i.host()));
         for (auto &cfg : theCfgs) {
-            theServers.push_back(std::make_unique<Server>());
+            theServers.push_back(std::make_unique<S>());
             theServers.back()->configure(*cfg);
             theServers.back()->start();
         }
     }
 
-    ~SrvEnv() {
+    ~BasicSrvEnv() {
         theServers.clear();
         Server::TheXacts = nullptr;
     }
 
-    Server &server(const size_t i) { return *theServers.at(i); }
+    S &server(const size_t i) { return *theServers.at(i); }
 
 private:
     ObjFarm<SrvXact> theXacts;
     std::vector<std::unique_ptr<AgentSymCfg>> theCfgs;
-    std::vector<std::unique_ptr<Server>> theServers;
+    std::vector<std::unique_ptr<S>> theServers;
 };
+
+using SrvEnv = BasicSrvEnv<Server>;
 
 #endif

@@ -68,6 +68,7 @@ public:
 
     const std::string &got() const { return theGot; }
     bool closed() const { return theClosed; }
+    int fd() const { return theFd; }
 
 private:
     int theFd;
