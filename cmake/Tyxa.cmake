@@ -38,6 +38,31 @@ function(tyxa_unit_tests folder)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS unit)
+      PROPERTIES LABELS unit ENVIRONMENT TMPDIR=${TYXA_TEST_SCRATCH} FIXTURES_REQUIRED scratch)
   endforeach()
+endfunction()
+
+# Every test keeps its temporary files in one scratch folder of this build, its TMPDIR
+# (GoogleTest's TempDir() and mktemp use it), made before the tests and checked to be
+# empty, then removed, after them by the tests of the fixture "scratch" (tests/CMakeLists.txt).
+# It lies in the temporary directory, not in the build, so that real peers that drop root
+# (squid) reach their files even where the build lies in a private home.
+if(DEFINED ENV{TMPDIR})
+  set(tmp_root $ENV{TMPDIR})
+else()
+  set(tmp_root /tmp)
+endif()
+string(MD5 build_hash ${PROJECT_BINARY_DIR})
+string(SUBSTRING ${build_hash} 0 12 build_hash)
+set(TYXA_TEST_SCRATCH ${tmp_root}/tyxa-tests-${build_hash})
+
+# tyxa_scratch_tests(): the tests added so far in the current folder (unit tests have
+# it already) use the scratch folder
+function(tyxa_scratch_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(NOT tests)
+    return()
+  endif()
+  set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT TMPDIR=${TYXA_TEST_SCRATCH})
+  set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED scratch)
 endfunction()

@@ -18,8 +18,8 @@ public:
 
     // The relay record image of a datagram from sender received now; false for a
     // datagram that is not exactly one status message.
-    static bool MakeRecord(const char *datagram, int size, const NetAddr &sender,
-                           const Time &now, char (&recImage)[StatusRelayRec::TheSize]);
+    static bool MakeRecord(const char *datagram, int size, const NetAddr &sender, const Time &now,
+                           char (&recImage)[StatusRelayRec::TheSize]);
 
     // relays a datagram of exactly the status message's size; drops any other
     void noteReadReady(int fd) override;

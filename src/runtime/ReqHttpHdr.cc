@@ -5,7 +5,6 @@
 #include "runtime/httpText.h"
 #include "xstd/gadgets.h"
 
-
 namespace {
 
 const char *skipToSpace(const char *pos, const char *const end) {

@@ -63,4 +63,6 @@ void StatCycle::printLine(const StatIntvlRec &r) const {
     r.linePrint(os) << ' ' << std::setw(4) << Socket::TheOpenCount << endc;
 }
 
-void StatCycle::notifyOwner(const int cat) const { theOwner->send(theRecs[cat], cat); }
+void StatCycle::notifyOwner(const int cat) const {
+    theOwner->send(theRecs[cat], cat);
+}

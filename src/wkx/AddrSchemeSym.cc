@@ -14,7 +14,6 @@
 #include <iostream>
 #include <sstream>
 
-
 namespace {
 
 void printOctet(std::ostream &os, const int start, const int count) {

@@ -52,7 +52,6 @@ public:
     static double agentCount(double hosts, double load, double agentLoad);
 
 protected:
-
     // declares the members; type is the scheme's type name
     explicit AddrSchemeSym(const String &type);
     // a copy without the bench

@@ -16,8 +16,8 @@ namespace {
 class PidFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char dir[] = "/tmp/pidfile-test-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(dir));
+        std::string dir = testing::TempDir() + "pidfile-test-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(&dir[0]));
         theDir = dir;
         theName = theDir + "/tyxarrd.pid";
     }

@@ -22,22 +22,19 @@ namespace {
 
 ConstDistr TheSize(100);
 
-String TempFile(const char *name, const std::string &bytes) {
-    return String(WriteTestFile(name, bytes).c_str());
-}
-
-// a content database of one text entry of twenty a's
+// a content database of one text entry of twenty a's, kept until the test ends
 String CdbFile() {
-    static const std::string bytes("\0\0\0\1"
-                                   "\0\0\0\1"
-                                   "\0\0\0\x14"
-                                   "aaaaaaaaaaaaaaaaaaaa",
-                                   32);
-    return TempFile("content-cfg.cdb", bytes);
+    static const TestFile file("content-cfg.cdb", std::string("\0\0\0\1"
+                                                              "\0\0\0\1"
+                                                              "\0\0\0\x14"
+                                                              "aaaaaaaaaaaaaaaaaaaa",
+                                                              32));
+    return String(file.path().c_str());
 }
 
 String TdbFile() {
-    return TempFile("content-cfg.tdb", "XYZ\n");
+    static const TestFile file("content-cfg.tdb", "XYZ\n");
+    return String(file.path().c_str());
 }
 
 std::string Body(const ContentCfg &kind, const ObjId &oid, int32_t size) {

@@ -48,10 +48,9 @@ TEST(ContentDbaseTest, StoredDatabaseHasTheFileLayoutAndLoadsBack) {
 }
 
 TEST(ContentDbaseTest, GoodFileLoads) {
-    const std::string path =
-        WriteTestFile("cdb-good", Word(2) + Word(1) + Word(3) + "abc" + Word(2) + Word(1) + "b");
+    const TestFile file("cdb-good", Word(2) + Word(1) + Word(3) + "abc" + Word(2) + Word(1) + "b");
     ContentDbase cdb;
-    EXPECT_EQ(ConsoleOf([&] { EXPECT_TRUE(cdb.loadFile(path.c_str())); }), "");
+    EXPECT_EQ(ConsoleOf([&] { EXPECT_TRUE(cdb.loadFile(file.path().c_str())); }), "");
     ASSERT_EQ(cdb.count(), 2);
     EXPECT_EQ(cdb.entry(0).type(), CdbText::TheType);
     EXPECT_EQ(cdb.entry(1).type(), CdbTag::TheType);
@@ -81,7 +80,8 @@ TEST(ContentDbaseTest, RefusedFilesSayWhy) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stem);
-        const std::string path = WriteTestFile(std::string("cdb-") + c.stem, c.bytes);
+        const TestFile file(std::string("cdb-") + c.stem, c.bytes);
+        const std::string &path = file.path();
         const std::string prefix = c.why[0] == ';' ? cannot : "error: content database `";
         ContentDbase cdb;
         EXPECT_EQ(ConsoleOf([&] { EXPECT_FALSE(cdb.loadFile(path.c_str())); }),

@@ -25,11 +25,26 @@ template <class Action> std::string ConsoleOf(Action action) {
 }
 
 // a file of the bytes in the test's temporary directory, named apart from the files of
-// tests running beside it; gives its path
-inline std::string WriteTestFile(const std::string &name, const std::string &bytes) {
-    const std::string path = testing::TempDir() + std::to_string(::getpid()) + "-" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
+// tests running beside it, and removed with this object
+class TestFile {
+public:
+    TestFile(const std::string &name, const std::string &bytes)
+        : thePath(testing::TempDir() + std::to_string(::getpid()) + "-" + name) {
+        std::ofstream(thePath, std::ios::binary) << bytes;
+    }
+    // a death test's child leaves the file to the test that made it
+    ~TestFile() {
+        if (::getpid() == theOwner)
+            ::unlink(thePath.c_str());
+    }
+    TestFile(const TestFile &) = delete;
+    TestFile &operator=(const TestFile &) = delete;
+
+    const std::string &path() const { return thePath; }
+
+private:
+    const std::string thePath;
+    const pid_t theOwner = ::getpid();
+};
 
 #endif

@@ -203,8 +203,7 @@ TEST_F(ReqHttpHdrTest, HostNamesAreNoLongerThanDnsNames) {
     for (const size_t len : {255, 256, 20000}) {
         const MsgBuf buf(std::string(len, 'h') + ":80\r\n");
         NetAddr addr;
-        EXPECT_EQ(HttpHdr::ParseAddr(buf.data(), buf.data() + buf.size(), addr), len <= 255)
-            << len;
+        EXPECT_EQ(HttpHdr::ParseAddr(buf.data(), buf.data() + buf.size(), addr), len <= 255) << len;
     }
 }
 

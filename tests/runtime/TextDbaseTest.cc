@@ -41,8 +41,9 @@ TEST(TextDbaseTest, KeepsEachNonEmptyLine) {
 
 TEST(TextDbaseTest, LongLinesAreCutWithOneWarning) {
     const std::string longest(TextDbase::TheMaxLineLen, 'x');
-    const std::string path = WriteTestFile("tdb-long", "one\n" + longest + "yz\n\n" + longest +
-                                                           std::string(40000, 'w') + "\nend");
+    const TestFile file("tdb-long",
+                        "one\n" + longest + "yz\n\n" + longest + std::string(40000, 'w') + "\nend");
+    const std::string &path = file.path();
     TextDbase tdb;
     EXPECT_EQ(ConsoleOf([&] { EXPECT_TRUE(tdb.loadFile(path.c_str())); }),
               "warning: text database `" + path +
@@ -52,8 +53,10 @@ TEST(TextDbaseTest, LongLinesAreCutWithOneWarning) {
 }
 
 TEST(TextDbaseTest, RefusedFilesSayWhy) {
-    const std::string empty = WriteTestFile("tdb-empty", "");
-    const std::string blank = WriteTestFile("tdb-blank", "\n\n\n");
+    const TestFile emptyFile("tdb-empty", "");
+    const TestFile blankFile("tdb-blank", "\n\n\n");
+    const std::string &empty = emptyFile.path();
+    const std::string &blank = blankFile.path();
     const std::string missing = testing::TempDir() + "tdb-not-there";
     const std::pair<std::string, std::string> cases[] = {
         {empty, "error: text database `" + empty + " appears to be empty\n"},

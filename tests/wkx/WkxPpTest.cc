@@ -59,8 +59,8 @@ testing::Matcher<const std::string &> stderrIs(const std::string &text) {
 class WkxPpTest : public testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/wkxpp.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        std::string tmpl = testing::TempDir() + "wkxpp.XXXXXX";
+        ASSERT_NE(mkdtemp(&tmpl[0]), nullptr);
         theDir = tmpl;
         theOldCwd = std::filesystem::current_path();
         std::filesystem::current_path(theDir);

@@ -86,8 +86,8 @@ inline std::string ValueOf(const std::string &type, const std::string &expr) {
 class SemxTest : public testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/wkxsemx.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        std::string tmpl = testing::TempDir() + "wkxsemx.XXXXXX";
+        ASSERT_NE(mkdtemp(&tmpl[0]), nullptr);
         theDir = tmpl;
         theOldCwd = std::filesystem::current_path();
         std::filesystem::current_path(theDir);

@@ -12,13 +12,13 @@ TEST(SpaceBufTest, ComposesInPlaceAndCountsWhatDoesNotFit) {
         std::string kept;
     };
     const Case cases[] = {
-        {16, "GET / HTTP/1.0\r\n", "GET / HTTP/1.0\r\n"},  // exactly fills the space
-        {8, "GET / HTTP/1.0\r\n", "GET / HT"},              // bulk write cut short
+        {16, "GET / HTTP/1.0\r\n", "GET / HTTP/1.0\r\n"}, // exactly fills the space
+        {8, "GET / HTTP/1.0\r\n", "GET / HT"},            // bulk write cut short
         {0, "x", ""},
         {4, "", ""},
     };
     for (const Case &c : cases) {
-        std::string space(c.space + 1, '#');  // one guard byte
+        std::string space(c.space + 1, '#'); // one guard byte
         SpaceBuf buf(&space[0], c.space);
         std::ostream os(&buf);
         os << c.text;
