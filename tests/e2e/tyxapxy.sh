@@ -38,6 +38,7 @@ example_cfg() {
 # bench_cfg: cfg.wkx, a bench of one origin S (srv_port), the robot R and the proxy X
 # (pxy_port) for a 15 s phase; these change it:
 #   contents, direct: the origins' contents and what robots ask for directly
+#   robot_rate, phase_len: R's request rate (50/sec) and the phase's length (15sec)
 #   srv_extra, robot_extra, xr_extra: members of S, R and the proxy's robot XR
 #   origins: R's origins (S's address by default); xr_origins: XR's (the same)
 #   more: records after S; more_agents: what it adds to use()
@@ -59,13 +60,13 @@ Server S = { kind = "S"; contents = [${contents:-cnt}]; direct_access = [${direc
 ${more:-}
 Robot R = { kind = "R"; origins = ${origins:-S.addresses}; addresses = ['127.0.0.1'];
             pop_model = { pop_distr = popUnif(); }; recurrence = 50%; public_interest = 50%;
-            req_rate = 50/sec; ${robot_extra:-} };
+            req_rate = ${robot_rate:-50/sec}; ${robot_extra:-} };
 Robot XR = { kind = "X-fetch"; origins = ${xr_origins:-${origins:-S.addresses}}; req_rate = 0/sec;
              ${xr_extra:-} };
 Server XS = { kind = "X-serve"; contents = [${contents:-cnt}]; pconn_use_lmt = const(100); };
 Proxy X = { kind = "X"; addresses = ['127.0.0.1:$pxy_port']; client = XR; server = XS;
             cache = { capacity = 100MB; }; };
-Phase P = { name = "meas"; goal.duration = 15sec; };
+Phase P = { name = "meas"; goal.duration = ${phase_len:-15sec}; };
 schedule(P);
 use(S, R, X${more_agents:-});
 WKX
@@ -265,8 +266,10 @@ redirects | reload-ims | containers | two-origins | own-timing)
         contents='page, img'
         direct=page
         robot_extra='embed_recur = 100%;'
-        # fewer repeats early in a short run: squid's ratio on this workload was 37.8 and 37.9
-        expected_hits=38
+        # a page's images are hits or misses together: only thousands of transactions hold
+        # the ratio within a point or two (squid's on this workload: 35.7 to 37.9)
+        robot_rate=400/sec
+        phase_len=20sec
         ;;
     two-origins)
         # the proxy's robot fetches for both but makes objects only for S
