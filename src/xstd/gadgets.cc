@@ -105,8 +105,10 @@ bool isInt(const char *beg, const char *end, int &v, const char **p, int base) {
     uint64_t magnitude = 0;
     bool overflow = false;
     for (int d = 0; pos < end && (d = digitValue(*pos, base)) >= 0; ++pos) {
+        if (overflow)
+            continue; // consume the rest of the digits without wrapping around
         magnitude = magnitude * base + d;
-        overflow = overflow || magnitude > uint64_t{1} << 32;
+        overflow = magnitude > uint64_t{1} << 32;
     }
     if (pos == digits)
         return false;

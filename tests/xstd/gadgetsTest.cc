@@ -79,6 +79,10 @@ TEST(GadgetsTest, IsIntParsesInTheGivenBase) {
         {"2147483648", 10, false, -99, 0},
         {"4294967296", 10, false, -99, 0},
         {"99999999999999999999", 10, false, -99, 0},
+        // digits whose wrapped-around value would be the lowest 64-bit number
+        {"-1000000000000000000000000000000000000000000000000000000000000000", 10, false, -99, 0},
+        {"-9223372036854775808", 10, false, -99, 0},
+        {"-18446744073709551616", 10, false, -99, 0},
     };
     for (const IntCase &c : cases) {
         int v = -99;
