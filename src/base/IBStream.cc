@@ -40,8 +40,7 @@ int32_t IBStream::getInt() {
 String IBStream::gets() {
     const int32_t len = getInt();
     if (len < 0) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     if (!good())
         return String();

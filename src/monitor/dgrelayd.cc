@@ -24,8 +24,7 @@ int main(int argc, char *argv[]) {
 
     // beyond the socket limit the acceptor pauses, so no listener outgrows the scanner
     if (InstallScanner(std::make_unique<PollScanner>(), getCurFdLimit()) < 1) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     Clock::Update();
     {

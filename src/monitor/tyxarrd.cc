@@ -48,8 +48,7 @@ int main(int argc, char *argv[]) {
     Clock::Update();
     // first, so that the relay's socket gets a descriptor the scanner can watch
     if (InstallScanner(std::make_unique<SelectScanner>(), getCurFdLimit()) < 1) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
 
     NetAddr relayAddr;
@@ -60,8 +59,7 @@ int main(int argc, char *argv[]) {
     }
     Socket sock;
     if (!sock.create()) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     if (!sock.connect(relayAddr)) {
         std::cerr << "failed to connect to dgrelay dispatcher at " << relayAddr << ": "
@@ -76,8 +74,7 @@ int main(int argc, char *argv[]) {
         RelayReader reader(std::move(sock), relayAddr, feeder);
         RrdTicker ticker(feeder);
         if (!feeder.createDatabase()) {
-            ReportError();
-            exitWithError();
+            ExitWithSystemError();
         }
         const PidFile pidFile("tyxarrd.pid");
 

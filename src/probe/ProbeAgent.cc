@@ -17,14 +17,12 @@ ProbeAgent::~ProbeAgent() {
 
 void ProbeAgent::SetSockOpts(Socket &sock) {
     if (!sock.blocking(false)) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     if (!sock.reuseAddr(true))
         ReportError();
     if (!sock.configure(SockOpt())) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
 }
 

@@ -37,13 +37,11 @@ void ProbeClt::connect() {
     if (isDone)
         return;
     if (!theSock.create()) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     SetSockOpts(theSock);
     if (!theSock.bind(theLclHost)) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     std::clog << theLclHost << ": connecting to " << theRmtHost << '\n';
     if (theSock.connect(theRmtHost)) {

@@ -19,13 +19,11 @@ ProbeSrv::~ProbeSrv() {
 void ProbeSrv::start() {
     listen(ThePhasesEndChannel);
     if (!theSock.create()) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     SetSockOpts(theSock);
     if (!theSock.reuseAddr(true) || !theSock.bind(theLclHost) || !theSock.listen()) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     theReserv = TheFileScanner->setFD(theSock.fd(), FileScanner::dirRead, this);
     std::clog << theLclHost << ": listening" << '\n';

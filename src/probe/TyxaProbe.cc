@@ -43,11 +43,6 @@ static void InstallSignalHandlers() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-static void ExitWithSystemError() {
-    ReportError();
-    exitWithError();
-}
-
 // sends and receives on a blocking socket give up after tout
 static bool SetIoTimeouts(const Socket &sock, const Time &tout) {
     timeval tv;

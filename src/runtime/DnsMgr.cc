@@ -71,8 +71,7 @@ void DnsMgr::resolve(const NetAddr &name, void *const reason) {
 
 void DnsMgr::openSocket() {
     if (!theSock.create(AF_INET, SOCK_DGRAM, 0) || !theSock.blocking(false)) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     if (!theSock.reuseAddr(true))
         ReportError();
@@ -80,8 +79,7 @@ void DnsMgr::openSocket() {
     if (local) {
         local.port(0);
         if (!theSock.bind(local)) {
-            ReportError();
-            exitWithError();
+            ExitWithSystemError();
         }
     }
 }

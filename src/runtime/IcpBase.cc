@@ -15,8 +15,7 @@ IcpBase::~IcpBase() {
 
 void IcpBase::configure() {
     if (!theSock.create(AF_INET, SOCK_DGRAM, 0) || !theSock.blocking(false)) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     if (!theSock.reuseAddr(true))
         ReportError();

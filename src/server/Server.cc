@@ -70,26 +70,21 @@ void Server::configure(const AgentSymCfg &cfg) {
     theHostIdx = TheHostMap->find(theAddr, idx) ? idx : -1;
 
     if (!theSock.create()) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     if (!theSock.blocking(false)) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     if (!theSock.reuseAddr(true))
         ReportError();
     if (!theSock.configure(opt)) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     if (!theSock.bind(theAddr)) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     if (!theSock.listen()) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
 
     theConnMgr->configure(opt, sym->pconnUseLmt());

@@ -25,6 +25,11 @@ void exitWithError() {
     exitOnFatalError();
 }
 
+void exitWithSystemError(const char *fname, int lineno) {
+    reportError(fname, lineno);
+    exitWithError();
+}
+
 void exitAfterInfo() {
     std::exit(0);
 }

@@ -11,6 +11,8 @@
 void reportError(const char *fname, int lineno);
 // Exits with the last system error number, or -2 when none is recorded.
 [[noreturn]] void exitWithError();
+// reportError, then exitWithError: for a system call that the program cannot go on without
+[[noreturn]] void exitWithSystemError(const char *fname, int lineno);
 // Exit code 0, after an option such as --help printed what was asked for.
 [[noreturn]] void exitAfterInfo();
 // Exit code -1, after a configuration or command-line error was printed.
@@ -24,5 +26,6 @@ void reportError(const char *fname, int lineno);
 #define Assert(cond) ((cond) ? (void)0 : assertFailed(__FILE__, __LINE__, #cond))
 #define AssertExit(cond) ((cond) ? (void)0 : assertFailedExit(__FILE__, __LINE__, #cond))
 #define ReportError() reportError(__FILE__, __LINE__)
+#define ExitWithSystemError() exitWithSystemError(__FILE__, __LINE__)
 
 #endif

@@ -150,8 +150,7 @@ static int PrefixLen(const in_addr &mask) {
 
 NetIface::NetIface() {
     if (!theSock.create(AF_INET, SOCK_DGRAM, 0)) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
 }
 
@@ -205,8 +204,7 @@ bool NetIface::findAliases(Array<NetAddr> &addrs) {
 void NetIface::aliases(Array<NetAddr> &addrs) {
     Assert(theName);
     if (!findAliases(addrs)) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
 }
 

@@ -70,13 +70,11 @@ void Socket::Configure() {
     int major = 0;
     int minor = 0;
     if (!StartSocketLib(major, minor)) {
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
     if (major != 2 || minor != 2) {
         StopSocketLib();
-        ReportError();
-        exitWithError();
+        ExitWithSystemError();
     }
 }
 

@@ -35,6 +35,11 @@ TEST(AssertTest, ExitWithErrorUsesTheLastSystemError) {
     EXPECT_EXIT((errno = 0, exitWithError()), testing::ExitedWithCode(254), "");
 }
 
+TEST(AssertTest, ExitWithSystemErrorReportsWhereAndExitsWithTheError) {
+    EXPECT_EXIT((errno = EPIPE, exitWithSystemError("relay.cc", 7)),
+                testing::ExitedWithCode(EPIPE), "^relay\\.cc:7: .*Broken pipe");
+}
+
 TEST(AssertTest, NamedExitsGiveTheirCodes) {
     struct Case {
         const char *label;
