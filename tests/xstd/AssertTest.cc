@@ -36,8 +36,8 @@ TEST(AssertTest, ExitWithErrorUsesTheLastSystemError) {
 }
 
 TEST(AssertTest, ExitWithSystemErrorReportsWhereAndExitsWithTheError) {
-    EXPECT_EXIT((errno = EPIPE, exitWithSystemError("relay.cc", 7)),
-                testing::ExitedWithCode(EPIPE), "^relay\\.cc:7: .*Broken pipe");
+    EXPECT_EXIT((errno = EPIPE, exitWithSystemError("relay.cc", 7)), testing::ExitedWithCode(EPIPE),
+                "^relay\\.cc:7: .*Broken pipe");
 }
 
 TEST(AssertTest, NamedExitsGiveTheirCodes) {
