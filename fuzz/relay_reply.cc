@@ -15,6 +15,7 @@
 #include "server/Server.h"
 #include "server/SrvXactFarm.h"
 #include "support/proxy/PxyApp.h"
+#include "support/xstd/LoopbackClient.h"
 #include "wkx/WkxParser.h"
 #include "wkx/WkxPp.h"
 #include "xstd/Clock.h"
@@ -107,11 +108,16 @@ void Pump() {
 class Robot {
 public:
     Robot() : theFd(::socket(AF_INET, SOCK_STREAM, 0)) {
+        // the robot may close first and leave its connection in TIME_WAIT
+        sockaddr_in own = {};
+        own.sin_family = AF_INET;
+        own.sin_addr.s_addr = htonl(NextLoopbackClient(2));
         sockaddr_in sa = {};
         sa.sin_family = AF_INET;
         sa.sin_addr.s_addr = htonl(PxyAddr);
         sa.sin_port = htons(static_cast<uint16_t>(PxyPort));
-        if (::connect(theFd, reinterpret_cast<sockaddr *>(&sa), sizeof(sa)) != 0)
+        if (::bind(theFd, reinterpret_cast<sockaddr *>(&own), sizeof(own)) != 0 ||
+            ::connect(theFd, reinterpret_cast<sockaddr *>(&sa), sizeof(sa)) != 0)
             std::abort();
         ::fcntl(theFd, F_SETFL, O_NONBLOCK);
     }

@@ -8,6 +8,7 @@
 // after its last byte (bit 1), and where its bytes are split in two writes (the rest, in
 // 16-byte steps). "@@" in the request stands for the server's address.
 #include "support/server/SrvEnv.h"
+#include "support/xstd/LoopbackClient.h"
 
 #include "runtime/Comment.h" // servers comment on their close at exit
 #include "xstd/Clock.h"
@@ -15,6 +16,7 @@
 #include "xstd/NetAddr.h"
 #include "xstd/Socket.h"
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <cstddef>
@@ -128,14 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, const size_t size) {
         request.replace(p, 2, addr);
     const size_t split = std::min<size_t>((data[0] >> 2) * 16u, request.size());
 
-    // Each input closes first and leaves a connection in TIME_WAIT: client addresses
-    // taken in turn from 127.1.0.0/16 keep the local ports from running out.
-    static uint32_t TheClientCount = 0;
-    const uint32_t client = TheClientCount++ % 65534 + 1;
-    const std::string clientAddr =
-        "127.1." + std::to_string(client >> 8) + "." + std::to_string(client & 0xFF);
+    // each input closes first and leaves a connection in TIME_WAIT
+    in_addr client = {};
+    client.s_addr = htonl(NextLoopbackClient(1));
     Socket conn;
-    if (!conn.create() || !conn.bind(NetAddr(clientAddr.c_str(), 0)) ||
+    if (!conn.create() || !conn.bind(NetAddr(client, 0)) ||
         !conn.connect(NetAddr("127.0.0.1", port)))
         return 0; // the host, not the server, is out of something
 
