@@ -61,7 +61,9 @@ template <class Obj> Obj *Farm<Obj>::get() {
 template <class Obj> void Farm<Obj>::put(Obj *obj) {
     Assert(obj);
 #ifndef NDEBUG
-    // a second put of one object would hand it out twice later
+    // a second put of one object would hand it out twice later; the one assertion
+    // that release builds drop, since its scan of the free list makes every put
+    // cost as much as the list is long
     Assert(!isIdle(obj));
 #endif
     --theOutLevel;

@@ -208,7 +208,8 @@ void Client::chooseOid(ObjId &oid) {
 
     int hostIdx = -1;
     const NetAddr &addr = TheAddrMap->addrAt(Viserv::host(oid.viserv()), 0);
-    Assert(TheHostMap->find(addr, hostIdx));
+    const bool known = TheHostMap->find(addr, hostIdx);
+    Assert(known);
     oid.target(hostIdx);
     HostCfg *const hcfg = TheHostMap->at(hostIdx);
     Assert(hcfg->theServerRep);
@@ -249,7 +250,8 @@ void Client::selectServer(ObjId &oid) const {
                    << "' kind on server(s) visible as " << TheAddrMap->name(nameIdx) << endc;
     }
     int hostIdx = -1;
-    Assert(TheHostMap->find(TheAddrMap->addrAt(nameIdx, 0), hostIdx));
+    const bool known = TheHostMap->find(TheAddrMap->addrAt(nameIdx, 0), hostIdx);
+    Assert(known);
     oid.target(hostIdx);
 }
 

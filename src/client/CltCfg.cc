@@ -116,7 +116,8 @@ void CltCfg::configureOrigins() {
                 exitOnCfgError();
             }
             TheAddrMap->add(name);
-            Assert(TheAddrMap->find(name, nameIdx));
+            const bool added = TheAddrMap->find(name, nameIdx);
+            Assert(added);
         }
 
         int32_t viserv = -1;

@@ -18,7 +18,8 @@ Cache::Cache() : theQueue(this) {}
 
 Cache::~Cache() {
     while (CacheEntry *const e = theQueue.back()) {
-        Assert(purgeEntry(e));
+        const bool purged = purgeEntry(e);
+        Assert(purged);
         if (!e->distrPoint())
             releaseEntry(e);
     }
@@ -65,7 +66,8 @@ bool Cache::store(CacheEntry *const e) {
     while (space() < BigSize(sz)) {
         CacheEntry *const v = theQueue.back();
         Assert(v);
-        Assert(purgeEntry(v));
+        const bool purged = purgeEntry(v);
+        Assert(purged);
         // an entry still being distributed goes back when its point finishes
         if (!v->distrPoint())
             releaseEntry(v);
@@ -97,7 +99,8 @@ void Cache::purgeId(const ObjId &oid) {
     CacheEntry *const e = cachedEntry(oid);
     if (!e)
         return;
-    Assert(purgeEntry(e));
+    const bool purged = purgeEntry(e);
+    Assert(purged);
     if (!e->distrPoint())
         releaseEntry(e);
 }

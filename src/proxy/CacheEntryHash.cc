@@ -48,7 +48,8 @@ void CacheEntryHash::add(const Loc loc, CacheEntry *const e) {
 
 void CacheEntryHash::add(CacheEntry *const e) {
     Loc loc = nullptr;
-    Assert(!find(e->id(), loc));
+    const bool found = find(e->id(), loc);
+    Assert(!found);
     add(loc, e);
 }
 

@@ -68,7 +68,8 @@ void PxyCltXact::state(const State aState) {
         Cache *const cache = theOwner->cache();
         Assert(cache);
         cache->purgeId(theOid);
-        Assert(cache->addWriter(theOid, this));
+        const bool added = cache->addWriter(theOid, this);
+        Assert(added);
     } else if (aState == stDone && theDistrPoint && !isRetriable) {
         // a retry got nothing of the reply yet: the robot hands the point over to it
         noteFetchEnd();

@@ -120,7 +120,8 @@ Connection *ConnHash::pop(const Pos pos) {
 
 void ConnHash::del(Connection *conn) {
     Pos pos = nullptr;
-    Assert(find(conn->raddr(), pos));
+    const bool held = find(conn->raddr(), pos);
+    Assert(held);
     AddrQueue *const q = *pos;
     Node *prev = nullptr;
     Node *node = q->head;

@@ -33,7 +33,8 @@ void CltGrpGlobMap::grow() {
         if (!e.group)
             continue;
         int32_t idx = -1;
-        Assert(!find(e.group, idx));
+        const bool found = find(e.group, idx);
+        Assert(!found);
         theIndex[idx] = e;
     }
 }
@@ -54,7 +55,8 @@ void CltGrpGlobMap::noteGroupPos(const UniqId &group, const int32_t pos) {
         // at most half full, so that probes stay short
         if (2 * (theCount + 1) > capacity()) {
             grow();
-            Assert(!find(group, idx));
+            const bool found = find(group, idx);
+            Assert(!found);
         }
         Assert(!theIndex[idx].group);
         theIndex[idx].group = group;

@@ -74,8 +74,7 @@ String AddrSchemeSym::kind() const {
 }
 
 void AddrSchemeSym::kind(const String &aKind) {
-    SymTblItem *ki = nullptr;
-    Assert(rec()->find("kind", ki));
+    SymTblItem *const ki = rec()->declared("kind");
     Assert(!ki->sym());
     ki->sym(std::make_unique<StringSym>(aKind));
 }

@@ -38,15 +38,13 @@ String AgentSym::kind() const {
 }
 
 UniqId AgentSym::world() const {
-    SymTblItem *wi = nullptr;
-    Assert(ownedRec()->find("world", wi));
+    SymTblItem *const wi = ownedRec()->declared("world");
     const UniqIdSym *const world = memberValue<UniqIdSym>(*wi);
     return world ? world->value() : UniqId();
 }
 
 SocketSym *AgentSym::socket() const {
-    SymTblItem *si = nullptr;
-    Assert(ownedRec()->find("socket", si));
+    SymTblItem *const si = ownedRec()->declared("socket");
     return requiredRecord<SocketSym>(*this, *si, "must configure socket for each agent");
 }
 
@@ -63,8 +61,7 @@ Time AgentSym::idlePconnTout() const {
 }
 
 PopModelSym *AgentSym::popModel() const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("pop_model", pi));
+    SymTblItem *const pi = ownedRec()->declared("pop_model");
     PopModelSym *const model = memberValue<PopModelSym>(*pi);
     return model && !model->isEmpty() ? model : nullptr;
 }
@@ -72,8 +69,7 @@ PopModelSym *AgentSym::popModel() const {
 std::unique_ptr<RndDistr> AgentSym::namesDistr(const String &fieldName,
                                                const Array<String> &names) const {
     Assert(names.count());
-    SymTblItem *fti = nullptr;
-    Assert(ownedRec()->find(fieldName, fti));
+    Assert(ownedRec()->find(fieldName));
     WkxArraySym *const items = getArraySym(fieldName);
     if (!items)
         return nullptr;

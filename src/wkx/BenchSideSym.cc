@@ -49,7 +49,6 @@ NetAddr BenchSideSym::addrMask() const {
 }
 
 WkxNetAddrSym *BenchSideSym::addrMaskSym() const {
-    SymTblItem *mi = nullptr;
-    Assert(ownedRec()->find("addr_mask", mi));
+    SymTblItem *const mi = ownedRec()->declared("addr_mask");
     return memberValue<WkxNetAddrSym>(*mi);
 }

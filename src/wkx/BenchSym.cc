@@ -30,9 +30,8 @@ bool BenchSym::peakReqRate(double &rate) const {
 }
 
 BenchSideSym *BenchSym::getSide(const String &name) const {
-    SymTblItem *si = nullptr;
     ownedRec(); // the side is handed out and takes a back-pointer
-    Assert(theRec->find(name, si));
+    SymTblItem *const si = theRec->declared(name);
     BenchSideSym *const side = memberValue<BenchSideSym>(*si);
     if (side)
         side->bench(this);

@@ -37,8 +37,7 @@ String ContentSym::kind() const {
 }
 
 MimeSym *ContentSym::mime() const {
-    SymTblItem *mi = nullptr;
-    Assert(ownedRec()->find("mime", mi));
+    SymTblItem *const mi = ownedRec()->declared("mime");
     return requiredRecord<MimeSym>(*this, *mi, "must configure mime for each content");
 }
 
@@ -47,8 +46,7 @@ RndDistr *ContentSym::size() const {
 }
 
 ObjLifeCycleSym *ContentSym::objLifeCycle() const {
-    SymTblItem *olci = nullptr;
-    Assert(ownedRec()->find("obj_life_cycle", olci));
+    SymTblItem *const olci = ownedRec()->declared("obj_life_cycle");
     return requiredRecord<ObjLifeCycleSym>(*this, *olci,
                                            "must configure obj_life_cycle for each content");
 }
@@ -58,8 +56,7 @@ bool ContentSym::cachable(double &prob) const {
 }
 
 bool ContentSym::hasMayContain() const {
-    SymTblItem *mci = nullptr;
-    Assert(ownedRec()->find("may_contain", mci));
+    SymTblItem *const mci = ownedRec()->declared("may_contain");
     return mci->sym() != nullptr;
 }
 

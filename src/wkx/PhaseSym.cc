@@ -39,20 +39,17 @@ String PhaseSym::name() const {
 }
 
 void PhaseSym::setName(const String &aName) {
-    SymTblItem *ni = nullptr;
-    Assert(rec()->find("name", ni));
+    SymTblItem *const ni = rec()->declared("name");
     ni->sym(std::make_unique<StringSym>(aName));
 }
 
 GoalSym *PhaseSym::goal() const {
-    SymTblItem *gi = nullptr;
-    Assert(ownedRec()->find("goal", gi));
+    SymTblItem *const gi = ownedRec()->declared("goal");
     return requiredRecord<GoalSym>(*this, *gi, "must configure goal for each phase");
 }
 
 RptmstatSym *PhaseSym::rptmstat() const {
-    SymTblItem *gi = nullptr;
-    Assert(ownedRec()->find("rptmstat", gi));
+    SymTblItem *const gi = ownedRec()->declared("rptmstat");
     RptmstatSym *const rptmstat = memberValue<RptmstatSym>(*gi);
     return rptmstat && rptmstat->configured() ? rptmstat : nullptr;
 }

@@ -22,8 +22,7 @@ std::unique_ptr<SynSym> PopModelSym::dupe(const String &type) const {
 }
 
 const PopDistr *PopModelSym::popDistr() const {
-    SymTblItem *pi = nullptr;
-    Assert(ownedRec()->find("pop_distr", pi));
+    SymTblItem *const pi = ownedRec()->declared("pop_distr");
     const PopDistrSym *const model = memberValue<PopDistrSym>(*pi);
     return model ? model->popDistr() : nullptr;
 }

@@ -24,19 +24,16 @@ std::unique_ptr<SynSym> ProxySym::dupe(const String &type) const {
 }
 
 RobotSym *ProxySym::client() const {
-    SymTblItem *ci = nullptr;
-    Assert(ownedRec()->find("client", ci));
+    SymTblItem *const ci = ownedRec()->declared("client");
     return memberValue<RobotSym>(*ci);
 }
 
 ServerSym *ProxySym::server() const {
-    SymTblItem *si = nullptr;
-    Assert(ownedRec()->find("server", si));
+    SymTblItem *const si = ownedRec()->declared("server");
     return memberValue<ServerSym>(*si);
 }
 
 CacheSym *ProxySym::cache() const {
-    SymTblItem *ci = nullptr;
-    Assert(ownedRec()->find("cache", ci));
+    SymTblItem *const ci = ownedRec()->declared("cache");
     return requiredRecord<CacheSym>(*this, *ci, "must configure cache for each proxy");
 }

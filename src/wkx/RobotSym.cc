@@ -156,8 +156,7 @@ NetAddr RobotSym::peerIcp() const {
 }
 
 DnsResolverSym *RobotSym::dnsResolver() const {
-    SymTblItem *di = nullptr;
-    Assert(ownedRec()->find("dns_resolver", di));
+    SymTblItem *const di = ownedRec()->declared("dns_resolver");
     return memberValue<DnsResolverSym>(*di);
 }
 

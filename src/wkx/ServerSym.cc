@@ -46,8 +46,7 @@ bool ServerSym::contents(Array<ContentSym *> &kinds, Array<double> &probs) const
 }
 
 bool ServerSym::directAccess(Array<ContentSym *> &kinds, Array<double> &probs) const {
-    SymTblItem *di = nullptr;
-    Assert(ownedRec()->find("direct_access", di));
+    SymTblItem *const di = ownedRec()->declared("direct_access");
     // a set direct_access holds even when empty: the server then has no kind
     // to access directly, which its program reports
     WkxArraySym *const direct = memberValue<WkxArraySym>(*di);

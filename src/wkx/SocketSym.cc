@@ -21,8 +21,7 @@ std::unique_ptr<SynSym> SocketSym::dupe(const String &type) const {
 }
 
 bool SocketSym::lingerTout(Time &tout) const {
-    SymTblItem *li = nullptr;
-    Assert(theRec->find("linger_tout", li));
+    SymTblItem *const li = theRec->declared("linger_tout");
     // any time value may be configured, even one that looks unset
     if (!li->sym())
         return false;

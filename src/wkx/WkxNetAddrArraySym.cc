@@ -151,5 +151,6 @@ std::unique_ptr<WkxArraySym> WkxNetAddrArraySym::makeEmpty(const String &anItemT
 void WkxNetAddrArraySym::toRange(const SynSym &item, WkxNetAddrRange &r) {
     std::ostringstream buf;
     addrItem(item).printUnquoted(buf);
-    Assert(r.parse(buf.str()));
+    const bool parsed = r.parse(buf.str());
+    Assert(parsed);
 }

@@ -121,9 +121,7 @@ std::unique_ptr<WkxNetAddrArraySym> WkxNetAddrSym::range(const WkxNetAddrSym &en
 
 NetAddr WkxNetAddrSym::val() const {
     Assert(theRec);
-    SymTblItem *host = nullptr;
-    SymTblItem *port = nullptr;
-    Assert(theRec->find(names().host, host) && theRec->find(names().port, port));
+    Assert(theRec->find(names().host) && theRec->find(names().port));
     int portNo = -1;
     getInt(names().port, portNo);
     return NetAddr(getString(names().host), portNo);
@@ -136,9 +134,8 @@ NetAddr WkxNetAddrSym::netAddr() const {
 void WkxNetAddrSym::setVal(const NetAddr &addr) {
     WkxRec *const members = rec();
     Assert(members);
-    SymTblItem *host = nullptr;
-    SymTblItem *port = nullptr;
-    Assert(members->find(names().host, host) && members->find(names().port, port));
+    SymTblItem *const host = members->declared(names().host);
+    SymTblItem *const port = members->declared(names().port);
     String text = addr.host();
     if (!text) {
         // the dotted form of a number, or unset when there is none
@@ -167,10 +164,9 @@ void WkxNetAddrSym::setSubnet(const int bits) {
 }
 
 void WkxNetAddrSym::member(const String &name, std::unique_ptr<SynSym> value) {
-    SymTblItem *item = nullptr;
     WkxRec *const members = rec();
-    Assert(members && members->find(name, item));
-    item->sym(std::move(value));
+    Assert(members);
+    members->declared(name)->sym(std::move(value));
 }
 
 std::ostream &WkxNetAddrSym::printUnquoted(std::ostream &os) const {

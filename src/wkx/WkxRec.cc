@@ -26,6 +26,13 @@ bool WkxRec::find(const String &key, SymTblItem *&item) {
     return item != nullptr;
 }
 
+SymTblItem *WkxRec::declared(const String &key) {
+    SymTblItem *item = nullptr;
+    const bool isDeclared = find(key, item);
+    Assert(isDeclared);
+    return item;
+}
+
 SymTblItem *WkxRec::add(const String &typeName, const String &name,
                         std::unique_ptr<SynSym> defaultValue) {
     auto item = std::make_unique<SymTblItem>(typeName, name);

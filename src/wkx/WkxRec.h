@@ -19,6 +19,8 @@ public:
     std::unique_ptr<SymTblItem> *find(const String &key) override;
     // the same lookup giving the member through item
     bool find(const String &key, SymTblItem *&item);
+    // the member a key names that the record's type declares, so it must exist
+    SymTblItem *declared(const String &key);
 
     // declares a member whose value is the default (or none); its location is unset
     SymTblItem *add(const String &typeName, const String &name,

@@ -21,9 +21,8 @@ namespace {
 // (the getter's class) is a programming error.
 template <class Value>
 Value *memberValue(WkxRec *rec, const String &name, const char *const valueKind) {
-    SymTblItem *member = nullptr;
     Assert(rec);
-    Assert(rec->find(name, member));
+    SymTblItem *const member = rec->declared(name);
     if (!member->sym())
         return nullptr;
     SynSym &declared = member->sym()->cast(member->typeName());

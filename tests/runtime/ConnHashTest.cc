@@ -27,5 +27,5 @@ TEST(ConnHashTest, BucketCountsAreOddAndAtLeastSeven) {
 TEST(ConnHashDeathTest, DeletingAConnectionItDoesNotHold) {
     ConnHash hash(7);
     Connection conn;
-    EXPECT_DEATH(hash.del(&conn), "assertion failed: 'find\\(conn->raddr\\(\\), pos\\)'");
+    EXPECT_DEATH(hash.del(&conn), "ConnHash\\.cc:[0-9]+: assertion failed: 'held'");
 }

@@ -297,8 +297,7 @@ TEST(RecordTypesTest, DefaultRecordMembersAreCopiedAsTheirOwnClass) {
 // The record types fix their member names; asking for another is a programming error.
 TEST(RecordTypesDeathTest, AskingForAnUndeclaredMemberIsAnAssertionFailure) {
     const BenchSym bench;
-    EXPECT_DEATH(bench.side("bogus"), "BenchSym.cc:[0-9]+: assertion failed: "
-                                      "'theRec->find\\(name, si\\)'");
+    EXPECT_DEATH(bench.side("bogus"), "WkxRec.cc:[0-9]+: assertion failed: 'isDeclared'");
 }
 
 } // namespace

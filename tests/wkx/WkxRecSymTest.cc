@@ -177,7 +177,7 @@ using WkxRecSymDeathTest = WkxRecSymTest;
 
 TEST_F(WkxRecSymDeathTest, UndeclaredMemberIsProgrammingError) {
     int count = 0;
-    EXPECT_DEATH(rec.getInt("cuont", count), "assertion failed: 'rec->find\\(name, member\\)'");
+    EXPECT_DEATH(rec.getInt("cuont", count), "WkxRec\\.cc:[0-9]+: assertion failed: 'isDeclared'");
     EXPECT_DEATH(rec.getString("kind.x"), "assertion failed");
     // a getter for another type than the declared one
     set("kind", std::make_unique<StringSym>("origin"));
