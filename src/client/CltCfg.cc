@@ -120,13 +120,10 @@ void CltCfg::configureOrigins() {
             Assert(added);
         }
 
-        int32_t viserv = -1;
-        if (!Viserv::find(nameIdx, viserv)) {
-            viserv = Viserv::add(nameIdx);
-            auto world = std::make_unique<PubWorld>();
-            world->create(UniqId::Create());
-            ThePubWorlds->append(std::move(world));
-        }
+        bool added = false;
+        const int32_t viserv = Viserv::findOrAdd(nameIdx, added);
+        if (added)
+            ThePubWorlds->world(viserv).create(UniqId::Create());
         theOrigins.append(viserv);
 
         for (AddrMapIter a = TheAddrMap->addrIter(nameIdx); !a.atEnd(); ++a) {

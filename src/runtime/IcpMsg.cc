@@ -4,7 +4,6 @@
 #include "runtime/Comment.h"
 #include "runtime/ErrorMgr.h"
 #include "runtime/HttpUri.h"
-#include "runtime/PubWorlds.h"
 #include "runtime/ReqHttpHdr.h"
 #include "runtime/Viserv.h"
 #include "runtime/oid2Url.h"
@@ -15,7 +14,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -150,11 +148,7 @@ bool IcpMsg::parseUrl(const char *const beg, const char *const end, const bool q
         TheErrorMgr.reportError(SrcLoc(), errForeignHostName, theLogCat);
         return false;
     }
-    int32_t viserv = -1;
-    if (!Viserv::find(nameIdx, viserv)) {
-        viserv = Viserv::add(nameIdx);
-        ThePubWorlds->append(std::make_unique<PubWorld>());
-    }
+    const int32_t viserv = Viserv::findOrAdd(nameIdx);
     theOid = uri.theOid;
     theOid.viserv(viserv);
     theOid.target(-1);

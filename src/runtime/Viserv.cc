@@ -1,7 +1,10 @@
 #include "runtime/Viserv.h"
 
 #include "runtime/AddrMap.h"
+#include "runtime/PubWorlds.h"
 #include "xstd/Assert.h"
+
+#include <memory>
 
 Global<Array<int32_t>> TheViservs;
 
@@ -22,6 +25,21 @@ bool Viserv::find(const int32_t nameIdx, int32_t &viserv) {
         }
     }
     return false;
+}
+
+int32_t Viserv::findOrAdd(const int32_t nameIdx, bool &added) {
+    int32_t viserv = -1;
+    added = !find(nameIdx, viserv);
+    if (!added)
+        return viserv;
+    Assert(ThePubWorlds->count() == TheViservs->count());
+    ThePubWorlds->append(std::make_unique<PubWorld>());
+    return add(nameIdx);
+}
+
+int32_t Viserv::findOrAdd(const int32_t nameIdx) {
+    bool added = false;
+    return findOrAdd(nameIdx, added);
 }
 
 int32_t Viserv::add(const int32_t nameIdx) {

@@ -14,8 +14,8 @@ class NetAddr;
 extern Global<Array<int32_t>> TheViservs;
 static GlobalUse TheViservsUse(TheViservs);
 
-// Over TheViservs and TheAddrMap; whoever adds a viserv appends its public world to
-// ThePubWorlds at the same index.
+// Over TheViservs, ThePubWorlds and TheAddrMap: entry v of ThePubWorlds is the public
+// world of viserv v, so viservs are registered with their worlds through findOrAdd.
 namespace Viserv {
 // the address-map name index of a registered viserv
 int32_t host(int32_t viserv);
@@ -23,7 +23,11 @@ int32_t host(int32_t viserv);
 const NetAddr &addr(int32_t viserv);
 // the viserv of an address-map name index
 bool find(int32_t nameIdx, int32_t &viserv);
-// the new viserv, the old count
+// the viserv of an address-map name index, registered with an empty public world when
+// the name is new; added tells whether it was
+int32_t findOrAdd(int32_t nameIdx, bool &added);
+int32_t findOrAdd(int32_t nameIdx);
+// the new viserv, the old count, without a world: for fixtures that append their own
 int32_t add(int32_t nameIdx);
 } // namespace Viserv
 

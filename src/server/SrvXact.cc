@@ -221,13 +221,7 @@ bool SrvXact::findViserv() {
         finish(errForeignHostName);
         return false;
     }
-    int32_t viserv = -1;
-    if (!Viserv::find(nameIdx, viserv)) {
-        viserv = Viserv::add(nameIdx);
-        ThePubWorlds->append(std::make_unique<PubWorld>());
-        Assert(ThePubWorlds->count() == TheViservs->count());
-    }
-    theOid.viserv(viserv);
+    theOid.viserv(Viserv::findOrAdd(nameIdx));
     return true;
 }
 
