@@ -10,11 +10,8 @@
 
 namespace {
 
-// process-wide, made after the application set the default seed
-RndGen &gapGen() {
-    static RndGen gen(RndGen::TheDefSeed);
-    return gen;
-}
+// process-wide, seeded with the default seed at its first draw
+RndGen TheGapRng;
 
 // how often a robot at load factor 0 looks at the factor again
 const Time TheRecheckGap(1, 0);
@@ -53,7 +50,7 @@ void AsyncClt::scheduleLaunch(const Time &t) {
         sleepTill(t + TheRecheckGap);
         return;
     }
-    sleepTill(t + Gap(*theThinkDistr, lf, lfChanges, gapGen()));
+    sleepTill(t + Gap(*theThinkDistr, lf, lfChanges, TheGapRng));
 }
 
 void AsyncClt::dropXact(CltXact *x) {

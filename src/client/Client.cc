@@ -48,26 +48,11 @@ namespace {
 std::map<int32_t, std::unique_ptr<PortMgr>> TheCltPortMgrs;
 bool ThePhaseLocked = false;
 
-// process-wide, made after the application set the default seed
-RndGen &launchGen() {
-    static RndGen gen(RndGen::TheDefSeed);
-    return gen;
-}
-
-RndGen &oidGen() {
-    static RndGen gen(RndGen::TheDefSeed);
-    return gen;
-}
-
-RndGen &reqTypeGen() {
-    static RndGen gen(RndGen::TheDefSeed);
-    return gen;
-}
-
-RndGen &embedGen() {
-    static RndGen gen(RndGen::TheDefSeed);
-    return gen;
-}
+// process-wide streams, each seeded with the default seed at its first draw
+RndGen TheLaunchRng;
+RndGen TheOidRng;
+RndGen TheReqTypeRng;
+RndGen TheEmbedRng;
 
 ObjFarm<IcpCltXact> &icpXacts() {
     static ObjFarm<IcpCltXact> farm(std::make_unique<ResetFarm<IcpCltXact>>());
@@ -185,7 +170,7 @@ void Client::start() {
         theCfg->startWarmup();
 
     if (theCfg->theLaunchWin > Time(0, 0))
-        sleepFor(theCfg->theLaunchWin * launchGen().unitTrial());
+        sleepFor(theCfg->theLaunchWin * TheLaunchRng.unitTrial());
     else
         scheduleLaunch(TheClock.time());
 }
@@ -216,7 +201,7 @@ void Client::chooseOid(ObjId &oid) {
 
     PhaseStatsRec *const rec = CurPhaseRec(lgcCltSide);
     theCfg->chooseObj(oid, privWorld(oid.viserv()), ThePubWorlds->world(oid.viserv()),
-                      phaseFactor(&StatPhase::recurFactor, theLaunchCount), oidGen(),
+                      phaseFactor(&StatPhase::recurFactor, theLaunchCount), TheOidRng,
                       rec ? &rec->theOidGen : nullptr);
 
     Assert(hcfg);
@@ -224,7 +209,7 @@ void Client::chooseOid(ObjId &oid) {
     oid.type(hcfg->theContent->pick(oid)->id());
 
     theCfg->chooseReqType(oid, phaseFactor(&StatPhase::specReqFactor, theLaunchCount),
-                          reqTypeGen());
+                          TheReqTypeRng);
 
     if (theCfg->theUniqueUrls)
         oid.world(UniqId::Create());
@@ -354,7 +339,7 @@ void Client::noteRedirect(const CltXact &x, const ObjId &oid) {
 }
 
 void Client::noteEmbedObj(const CltXact &x, const ObjId &oid) {
-    if (embedGen().unitTrial() < theCfg->theEmbedRecur &&
+    if (TheEmbedRng.unitTrial() < theCfg->theEmbedRecur &&
         launch(newXact(oid, {0, x.lineage().level + 1})))
         ++theLaunchesOwed;
 }

@@ -19,11 +19,8 @@ std::vector<int32_t> ServerScan::TheScanned;
 
 namespace {
 
-// made by the first scan, after the application set the default seed
-RndGen &shuffleGen() {
-    static RndGen gen(RndGen::TheDefSeed);
-    return gen;
-}
+// process-wide, seeded with the default seed at its first draw
+RndGen TheShuffleRng;
 
 const Time TheReportGap(45, 0);
 
@@ -34,7 +31,7 @@ void ServerScan::init(const Array<int32_t> &viservs) {
     const int32_t n = order.count();
     // each position swaps with any one, not an unbiased shuffle, so that orders repeat
     for (int32_t j = 0; j < n; ++j)
-        std::swap(order[j], order[shuffleGen().trial() % n]);
+        std::swap(order[j], order[TheShuffleRng.trial() % n]);
     theViservs = Ring<int32_t>(n);
     for (int32_t j = 0; j < n; ++j)
         theViservs.enqueue(order[j]);

@@ -16,7 +16,7 @@ namespace {
 // those the configuration made, and all draw from one generator that takes
 // the default seed on its first draw.
 ExpDistr *newRateDistr(const double mean) {
-    static RndGen gen(-1);
+    static RndGen gen;
     static Array<std::unique_ptr<ExpDistr>> distrs;
     distrs.append(std::make_unique<ExpDistr>(&gen, mean));
     return distrs.last().get();

@@ -10,7 +10,7 @@ RangeDistrBin::RangeDistrBin(double aMin, double aSup) : theMin(aMin), theSup(aS
 }
 
 RndGen &RangeDistrBin::TheGen() {
-    static RndGen gen(-1);
+    static RndGen gen;
     return gen;
 }
 

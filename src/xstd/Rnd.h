@@ -7,6 +7,9 @@
 class String;
 
 // Park-Miller generator: state' = 16807 * state mod 2147483647.
+// A stream of its own for one concern of the process is a static RndGen built without a
+// seed, so that it takes the default seed that start-up sets at its first draw; the
+// streams that configured distributions draw from come from GetNamedRndGen.
 class RndGen {
 public:
     // seeds generators built with a negative seed, at their first trial
