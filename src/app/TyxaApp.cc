@@ -133,7 +133,7 @@ void FinalReport() {
     if (TheSmplOLog)
         TheSmplOLog->close();
     if (const Error err = LogWriteError()) {
-        std::cerr << ThePrgName << ": binary log incomplete; "
+        std::cerr << *ThePrgName << ": binary log incomplete; "
                   << (TheOLog.writeError() ? TheOLog.name() : TheSmplOLog->name()) << ": " << err
                   << std::endl;
     }
@@ -238,8 +238,8 @@ Time TyxaApp::StepWait(const Time &idleWait, const bool hasAlarm, const Time &al
 
 void TyxaApp::KeepServing(const bool force) {
     static const Time servingIdleTout(300, 0);
-    if (force || TheOpts.idleTout.value() < Time(0, 0))
-        TheOpts.idleTout.set(servingIdleTout);
+    if (force || TheOpts->idleTout.value() < Time(0, 0))
+        TheOpts->idleTout.set(servingIdleTout);
 }
 
 TyxaApp::TyxaApp() {
@@ -262,11 +262,11 @@ int TyxaApp::ExitStatus(const int status) {
 }
 
 int TyxaApp::run(const int argc, const char *const argv[]) {
-    ThePrgName = argc > 0 && argv[0] ? argv[0] : "?";
+    *ThePrgName = argc > 0 && argv[0] ? argv[0] : "?";
     Clock::Update();
     if (!handleCmdLine(argc, argv))
         return -1;
-    configure(TheOpts.config.value());
+    configure(TheOpts->config.value());
 
     Clock::Update();
     begin();
@@ -309,20 +309,20 @@ bool TyxaApp::handleCmdLine(const int argc, const char *const argv[]) {
             return false;
     }
     // identifiers: the space first, then every deferred "unique" value
-    if (!TheOpts.uniqueWorld.value())
-        UniqId::Space(TheOpts.localRngSeed.value());
+    if (!TheOpts->uniqueWorld.value())
+        UniqId::Space(TheOpts->localRngSeed.value());
     theCmdLine.substUniques();
     return true;
 }
 
 void TyxaApp::getOpts(Array<OptGrp *> &groups) {
-    groups.append(&TheOpts);
+    groups.append(&*TheOpts);
 }
 
 void TyxaApp::configure(const String &fname) {
     Assert(fname);
-    for (int i = 0; i < TheOpts.cfgDirs.count(); ++i)
-        WkxPp::TheDirs.append(TheOpts.cfgDirs.item(i));
+    for (int i = 0; i < TheOpts->cfgDirs.count(); ++i)
+        WkxPp::TheDirs.append(TheOpts->cfgDirs.item(i));
     WkxPp pp(fname);
     WkxParser parser(pp, WkxSemx::TheSemantics);
     parser.parse();
@@ -346,7 +346,7 @@ void TyxaApp::begin() {
     configureFds();
     configureHosts();
     TheStatCycle = std::make_unique<StatCycle>();
-    TheStatCycle->period(TheOpts.statsCycle.value());
+    TheStatCycle->period(TheOpts->statsCycle.value());
     configurePhases();
     if (WkxSemx::TheStatsSamples.count())
         TheStatsSampleMgr.configure(StatsSampleCfgFiller::FillAll(WkxSemx::TheStatsSamples));
@@ -356,35 +356,35 @@ void TyxaApp::begin() {
 }
 
 void TyxaApp::configureLogs() {
-    const String &console = TheOpts.console.value();
+    const String &console = TheOpts->console.value();
     if (console && console != "-" && redirectConsole(console.cstr()) != ConsoleRedirect::done) {
-        std::cerr << ThePrgName << ": cannot redirect console output to '" << console
+        std::cerr << *ThePrgName << ": cannot redirect console output to '" << console
                   << "': " << Error::Last() << std::endl;
         exitOnCfgError();
     }
     configureStream(std::cout, 2);
     configureStream(std::cerr, 2);
     configureStream(std::clog, 2);
-    if (TheOpts.log.value()) {
-        createBinLog(TheOLog, TheOpts.log.value(), TheOpts.logBufSize);
+    if (TheOpts->log.value()) {
+        createBinLog(TheOLog, TheOpts->log.value(), TheOpts->logBufSize);
         TheOLog.period(Time(5, 0));
     }
-    if (TheOpts.sampleLog.value()) {
+    if (TheOpts->sampleLog.value()) {
         TheOwnSmplOLog = std::make_unique<TyxaOLog>();
         TheSmplOLog = TheOwnSmplOLog.get();
-        createBinLog(*TheSmplOLog, TheOpts.sampleLog.value(), TheOpts.sampleLogBufSize);
+        createBinLog(*TheSmplOLog, TheOpts->sampleLog.value(), TheOpts->sampleLogBufSize);
     } else {
         TheSmplOLog = &TheOLog;
-        TheOpts.sampleLog.set(TheOpts.log.value());
-        TheOpts.sampleLogBufSize.set(TheOpts.logBufSize.value());
+        TheOpts->sampleLog.set(TheOpts->log.value());
+        TheOpts->sampleLogBufSize.set(TheOpts->logBufSize.value());
     }
-    TheVerbLevel = TheOpts.verbLvl.value();
+    TheVerbLevel = TheOpts->verbLvl.value();
 }
 
 void TyxaApp::createBinLog(TyxaOLog &log, const String &fname, SizeOpt &bufSize) {
     // the buffer doubles past the size asked for and must stay within 32 bits
     if (bufSize.value() >= (1 << 30)) {
-        std::cerr << ThePrgName
+        std::cerr << *ThePrgName
                   << ": binary log buffer size must be below 1GB; got: " << bufSize.value()
                   << " bytes for " << fname << std::endl;
         exitOnCfgError();
@@ -398,7 +398,7 @@ void TyxaApp::createBinLog(TyxaOLog &log, const String &fname, SizeOpt &bufSize)
     struct stat byFd, byName;
     if (fd >= 0 && ::fstat(fd, &byFd) == 0 && !S_ISREG(byFd.st_mode) && !S_ISCHR(byFd.st_mode)) {
         ::close(fd);
-        std::cerr << ThePrgName << ": cannot create binary log; " << fname
+        std::cerr << *ThePrgName << ": cannot create binary log; " << fname
                   << ": not a regular file or character device" << std::endl;
         exitOnCfgError();
     }
@@ -412,7 +412,7 @@ void TyxaApp::createBinLog(TyxaOLog &log, const String &fname, SizeOpt &bufSize)
         ::close(fd);
     }
     if (!same) {
-        std::cerr << ThePrgName << ": cannot create binary log; " << fname << ": " << Error::Last()
+        std::cerr << *ThePrgName << ": cannot create binary log; " << fname << ": " << Error::Last()
                   << std::endl;
         exitOnCfgError();
     }
@@ -423,21 +423,21 @@ void TyxaApp::createBinLog(TyxaOLog &log, const String &fname, SizeOpt &bufSize)
 }
 
 void TyxaApp::configureRndGens() {
-    TheGlbPermut->reseed(TheOpts.globalRngSeed.value());
-    TheLclPermut->reseed(TheOpts.localRngSeed.value());
-    RndGen::TheDefSeed = TheLclPermut->permute(TheOpts.localRngSeed.value(), 0);
+    TheGlbPermut->reseed(TheOpts->globalRngSeed.value());
+    TheLclPermut->reseed(TheOpts->localRngSeed.value());
+    RndGen::TheDefSeed = TheLclPermut->permute(TheOpts->localRngSeed.value(), 0);
     TheGroupId = UniqId::Create();
 }
 
 void TyxaApp::configureFds() {
     const int limit = UsableFdLimit(setFdLimit(getMaxFdLimit()));
-    const int n = InstallScanner(TheOpts.fileScan.make(), limit);
+    const int n = InstallScanner(TheOpts->fileScan.make(), limit);
     if (n < 1)
         TheErrorMgr.reportFatal(FileLoc(__FILE__, __LINE__), errZeroFdLimit, logCat());
     TheFileScanner->ticker(this);
-    theSafeguard = SafeguardLimit(n, TheOpts.fdLimit.value());
+    theSafeguard = SafeguardLimit(n, TheOpts->fdLimit.value());
     Socket::TheLimit = theSafeguard;
-    TheOpts.fdLimit.set(theSafeguard);
+    TheOpts->fdLimit.set(theSafeguard);
 }
 
 void TyxaApp::configureHosts() {
@@ -506,7 +506,7 @@ void TyxaApp::configureHosts() {
 
 void TyxaApp::configurePhases() {
     if (!WkxSemx::ThePhases.count()) {
-        std::cerr << ThePrgName
+        std::cerr << *ThePrgName
                   << ": warning: no run phases were specified; generating and using default phase"
                   << std::endl;
         auto dflt = std::make_unique<PhaseSym>();
@@ -525,10 +525,10 @@ void TyxaApp::configurePhases() {
 }
 
 void TyxaApp::configureNotifier() {
-    const NetAddr &addr = TheOpts.notify.value();
+    const NetAddr &addr = TheOpts->notify.value();
     if (!addr)
         return;
-    TheNotifier = std::make_unique<StatusNotifier>(TheOpts.label.value(), addr);
+    TheNotifier = std::make_unique<StatusNotifier>(TheOpts->label.value(), addr);
     if (TheNotifier->active())
         TheStatCycle->owner(TheNotifier.get());
     else
@@ -562,7 +562,7 @@ void TyxaApp::createAgents() {
     }
 
     if (theAgents.empty()) {
-        std::cerr << ThePrgName << ": no " << theAgentType << " matches local interface addresses"
+        std::cerr << *ThePrgName << ": no " << theAgentType << " matches local interface addresses"
                   << '\n';
         WkxNetAddrArraySym all;
         for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, theAgentType); i; ++i) {
@@ -646,7 +646,7 @@ void TyxaApp::makeAliases(std::ostream &reason) {
         Comment(6) << "fyi: created " << made << " agent addresses total" << endc;
         return;
     }
-    std::cerr << ThePrgName << ": no specified host addresses match local addresses" << '\n'
+    std::cerr << *ThePrgName << ": no specified host addresses match local addresses" << '\n'
               << "host addresses:";
     for (int k = 0; k < hostAddrs.count(); ++k)
         std::cerr << ' ' << hostAddrs[k];
@@ -698,10 +698,10 @@ bool TyxaApp::isLocal(const int32_t addr) const {
 }
 
 void TyxaApp::getLocalAddrs() {
-    if (TheOpts.fakeHosts.count()) {
+    if (TheOpts->fakeHosts.count()) {
         String bad;
-        if (!FakeHostAddrs(TheOpts.fakeHosts, theLclAddrs, bad)) {
-            std::cerr << ThePrgName << ": cannot convert fake host `" << bad
+        if (!FakeHostAddrs(TheOpts->fakeHosts, theLclAddrs, bad)) {
+            std::cerr << *ThePrgName << ": cannot convert fake host `" << bad
                       << "' to an IP address or range" << std::endl;
             exitOnCfgError();
         }
@@ -709,7 +709,7 @@ void TyxaApp::getLocalAddrs() {
     }
     Array<NetAddr> addrs;
     if (!getIfaceAddrs(addrs, String())) {
-        std::cerr << ThePrgName
+        std::cerr << *ThePrgName
                   << ": cannot get a list of all available network interfaces: " << Error::Last()
                   << std::endl;
         exitOnCfgError();
@@ -779,7 +779,7 @@ void TyxaApp::addAgent(std::unique_ptr<Agent> agent) {
 }
 
 void TyxaApp::step() {
-    const Time &idleTout = TheOpts.idleTout.value();
+    const Time &idleTout = TheOpts->idleTout.value();
     const Time idleWait = theIdle ? theIdleDeadline - TheClock.time() : idleTout;
     Clock::Update(false);
     const bool hasAlarm = TheAlarmClock.hasAlarms();
@@ -810,7 +810,7 @@ int TyxaApp::scan(const Time *limit) {
     const int32_t c = theScanCount;
     theScanCount = c == INT32_MAX ? 0 : c + 1;
     int n = 0;
-    if (c % TheOpts.prioritySched.value() == 0) {
+    if (c % TheOpts->prioritySched.value() == 0) {
         n = TheFileScanner->scan(0, limit);
     } else {
         const Time noWait(0, 0);
@@ -845,19 +845,19 @@ void TyxaApp::applyDebugToggle() {
     if (wanted == TheDebugApplied)
         return;
     if (wanted) {
-        TheSavedDumpFlags = TheOpts.dump.flags();
+        TheSavedDumpFlags = TheOpts->dump.flags();
         TheSavedVerbLevel = TheVerbLevel;
-        TheOpts.dump.reset();
+        TheOpts->dump.reset();
         TheVerbLevel = 2147483647;
     } else {
-        TheOpts.dump.flags(TheSavedDumpFlags);
+        TheOpts->dump.flags(TheSavedDumpFlags);
         TheVerbLevel = TheSavedVerbLevel;
     }
     TheDebugApplied = wanted;
 }
 
 void TyxaApp::checkIdle(const Time &idleTime) {
-    const Time &idleTout = TheOpts.idleTout.value();
+    const Time &idleTout = TheOpts->idleTout.value();
     if (idleTout >= Time(0, 0) && idleTime >= idleTout) {
         Comment(0) << "was idle for at least " << idleTime << endc;
         ShutdownReason("inactivity timeout");
@@ -867,7 +867,7 @@ void TyxaApp::checkIdle(const Time &idleTime) {
 void TyxaApp::noteMsgStrEvent(BcastChannel *ch, const char *str) {
     Assert(ch == ThePhasesEndChannel);
     // with an idle time-out the cold phase runs until the program is idle
-    if (TheOpts.idleTout.value() >= Time(0, 0))
+    if (TheOpts->idleTout.value() >= Time(0, 0))
         return;
     ShutdownReason(str);
 }

@@ -7,7 +7,7 @@
 
 #include <ostream>
 
-Array<std::unique_ptr<String>> TheKinds;
+Global<Array<std::unique_ptr<String>>> TheKinds;
 
 // an aggregate or a name stores one integer at least
 static constexpr int32_t TheMinItemSize = 4;
@@ -19,36 +19,36 @@ const String &ContTypeStat::AnonymName() {
 
 void ContTypeStat::RecordKind(const int32_t ctype, const String &name) {
     Assert(ctype >= 0);
-    while (TheKinds.count() < ctype)
-        TheKinds.append(std::make_unique<String>(AnonymName()));
+    while (TheKinds->count() < ctype)
+        TheKinds->append(std::make_unique<String>(AnonymName()));
     const String &kind = name && name.len() ? name : AnonymName();
-    if (ctype < TheKinds.count())
-        TheKinds[ctype] = std::make_unique<String>(kind);
+    if (ctype < TheKinds->count())
+        (*TheKinds)[ctype] = std::make_unique<String>(kind);
     else
-        TheKinds.append(std::make_unique<String>(kind));
+        TheKinds->append(std::make_unique<String>(kind));
 }
 
 void ContTypeStat::StoreKinds(OLog &log) {
-    log.putInt(TheKinds.count());
-    for (int32_t i = 0; i < TheKinds.count(); ++i) {
-        Assert((TheKinds)[i]);
-        log.puts(*TheKinds[i]);
+    log.putInt(TheKinds->count());
+    for (int32_t i = 0; i < TheKinds->count(); ++i) {
+        Assert((*TheKinds)[i]);
+        log.puts(*(*TheKinds)[i]);
     }
 }
 
 void ContTypeStat::LoadKinds(ILog &log) {
     const int32_t cnt = log.getCount(TheMinItemSize);
-    if (TheKinds.count()) {
-        if (cnt > TheKinds.count()) {
+    if (TheKinds->count()) {
+        if (cnt > TheKinds->count()) {
             log.breakEntry();
             return;
         }
         for (int32_t i = 0; i < cnt; ++i)
-            *TheKinds[i] = log.gets();
+            *(*TheKinds)[i] = log.gets();
         return;
     }
     for (int32_t i = 0; i < cnt; ++i)
-        TheKinds.append(std::make_unique<String>(log.gets()));
+        TheKinds->append(std::make_unique<String>(log.gets()));
 }
 
 const AggrStat &ContTypeStat::stats(const int32_t ctype) const {
@@ -58,7 +58,7 @@ const AggrStat &ContTypeStat::stats(const int32_t ctype) const {
 
 void ContTypeStat::record(const int32_t ctype, const int32_t size) {
     if (!theStats.count())
-        theStats.stretch(TheKinds.count());
+        theStats.stretch(TheKinds->count());
     Assert(0 <= ctype && ctype < theStats.count());
     theStats[ctype].record(size);
 }
@@ -90,7 +90,7 @@ void ContTypeStat::load(ILog &log) {
 std::ostream &ContTypeStat::report(std::ostream &os, const String &prefix) const {
     // aggregates loaded from another process may outnumber the names known here
     const auto name = [](const int32_t ctype) -> const String & {
-        return ctype < TheKinds.count() && TheKinds[ctype] ? *TheKinds[ctype] : AnonymName();
+        return ctype < TheKinds->count() && (*TheKinds)[ctype] ? *(*TheKinds)[ctype] : AnonymName();
     };
     const auto shown = [&name, this](const int32_t ctype) {
         return theStats[ctype].count() > 0 || name(ctype) != AnonymName();

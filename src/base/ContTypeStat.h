@@ -5,6 +5,7 @@
 #include "base/AggrStat.h"
 #include "base/LogStorable.h"
 #include "xstd/Array.h"
+#include "xstd/Global.h"
 #include "xstd/String.h"
 
 #include <cstdint>
@@ -12,7 +13,8 @@
 #include <memory>
 
 // the name of each content type by its number
-extern Array<std::unique_ptr<String>> TheKinds;
+extern Global<Array<std::unique_ptr<String>>> TheKinds;
+static GlobalUse TheKindsUse(TheKinds);
 
 class ContTypeStat : public LogStorable {
 public:

@@ -3,10 +3,12 @@
 #include "base/ILog.h"
 #include "base/OLog.h"
 #include "xstd/Clock.h"
+#include "xstd/Global.h"
 
 #include <ostream>
 
 OLogTimeStamp TheOLogTimeStamp;
+static_assert(IsConstantInitialised<OLogTimeStamp>());
 
 void OLogTimeStamp::store(OLog &log) const {
     log.putTime(TheClock.time());

@@ -3,6 +3,7 @@
 #include "base/ILog.h"
 #include "base/OLog.h"
 #include "xstd/Assert.h"
+#include "xstd/Global.h"
 #include "xstd/Time.h"
 #include "xstd/gadgets.h"
 
@@ -13,6 +14,7 @@
 
 int32_t UniqId::TheSpace = 0;
 UniqId TheSessionId;
+static_assert(IsConstantInitialised<UniqId>());
 
 namespace {
 

@@ -62,7 +62,7 @@ ObjFarm<IcpCltXact> &icpXacts() {
 PortMgr *portMgrFor(const NetAddr &addr) {
     std::unique_ptr<PortMgr> &mgr = TheCltPortMgrs[addr.addrN()];
     if (!mgr) {
-        const RangeOpt &ports = TheCltOpts.ports;
+        const RangeOpt &ports = TheCltOpts->ports;
         if (ports.hi() >= ports.lo())
             mgr = std::make_unique<ExpPortMgr>(addr, ports.lo(), ports.hi());
         else
@@ -133,7 +133,7 @@ void Client::configure(const AgentSymCfg &cfg, const NetAddr &addr) {
     if (robot.privCacheCap(privCacheCap))
         thePrivCache = std::make_unique<PrivCache>(privCacheCap);
 
-    theProxyAddr = TheCltOpts.proxy.value();
+    theProxyAddr = TheCltOpts->proxy.value();
 
     theConnMgr = std::make_unique<CltConnMgr>();
     theConnMgr->configure(opt, robot, theProxyAddr ? 1 : theCfg->theOrigins.count());

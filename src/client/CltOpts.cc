@@ -2,7 +2,7 @@
 
 #include "xstd/NetAddr.h"
 
-CltOpts TheCltOpts;
+Global<CltOpts> TheCltOpts;
 
 CltOpts::CltOpts()
     : proxy(this, "proxy <host:port>", "proxy location", NetAddr()),

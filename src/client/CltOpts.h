@@ -7,6 +7,7 @@
 #include "base/OptGrp.h"
 #include "base/RangeOpt.h"
 #include "base/TimeOpt.h"
+#include "xstd/Global.h"
 
 // Members in usage order: options register themselves as they are built.
 class CltOpts : public OptGrp {
@@ -21,6 +22,7 @@ public:
     BoolOpt prnFalseMisses;
 };
 
-extern CltOpts TheCltOpts;
+extern Global<CltOpts> TheCltOpts;
+static GlobalUse TheCltOptsUse(TheCltOpts);
 
 #endif

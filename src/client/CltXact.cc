@@ -102,7 +102,7 @@ bool CltXact::composeReq() {
         return false;
     theReqSize = TheReqSpace.written();
     buf.appended(theReqSize);
-    if (DumpOn(TheOpts.dump.req(), DumpFlagsOpt::dpHeader))
+    if (DumpOn(TheOpts->dump.req(), DumpFlagsOpt::dpHeader))
         dumpBytes(buf.content(), theReqSize);
     return true;
 }
@@ -141,7 +141,7 @@ void CltXact::makeReqHdrs(std::ostream &os) {
     if (const ObjWorld *const slice = pub.nextSlice())
         os << HttpTextRemWorldFld << *slice << "\r\n";
     os << HttpTextTargetFld << theSrvRep->addr() << "\r\n";
-    if (TheOpts.syncPhases.value())
+    if (TheOpts->syncPhases.value())
         os << HttpTextPhaseSyncPosFld << TheStatPhaseMgr.phaseSyncPos() << "\r\n";
 }
 
@@ -180,7 +180,7 @@ void CltXact::noteBytesRead() {
 bool CltXact::handleHdr() {
     IOBuf &buf = theConn->rdBuf();
     if (!buf.empty() && theRep.parse(buf.content(), buf.contSize())) {
-        if (DumpOn(TheOpts.dump.rep(), DumpFlagsOpt::dpHeader))
+        if (DumpOn(TheOpts->dump.rep(), DumpFlagsOpt::dpHeader))
             dumpBytes(buf.content(), theRep.theHdrSize);
         if (const Error err = checkRep()) {
             finish(err);
@@ -272,7 +272,7 @@ Error CltXact::checkRep() {
         theOid.hit(!matched && hasXactId && !theOid.ims());
         const bool basicCachableRepeat = theOid.rpt() && theOid.chb() && theOid.basic();
         if (theOid.hit()) {
-            if (!basicCachableRepeat && !TheCltOpts.ignFalseHits.value())
+            if (!basicCachableRepeat && !TheCltOpts->ignFalseHits.value())
                 return errFalseHit;
             if (!theOid.chb())
                 return errHitOnUncachable;
@@ -283,7 +283,7 @@ Error CltXact::checkRep() {
             checkClocks();
             noteRepWorld();
         }
-        if (TheCltOpts.prnFalseMisses.value() && basicCachableRepeat && !theOid.hit()) {
+        if (TheCltOpts->prnFalseMisses.value() && basicCachableRepeat && !theOid.hit()) {
             oid2Url(theOid, std::cout << "False-Miss: ") << '\n';
             dumpBytes(theConn->rdBuf().content(), theRep.theHdrSize);
         }
@@ -319,7 +319,7 @@ void CltXact::noteRepWorld() {
     if (theRep.theRemWorld.id())
         ThePubWorlds->world(theOid.viserv()).learn(theRep.theRemWorld);
     theSrvRep->noteXact();
-    if (TheOpts.syncPhases.value() && TheStatPhaseMgr.waitsForPeers() &&
+    if (TheOpts->syncPhases.value() && TheStatPhaseMgr.waitsForPeers() &&
         TheStatPhaseMgr.phaseSyncPos() <= theRep.thePhaseSyncPos)
         TheStatPhaseMgr.phase()->unlockSync();
 }
@@ -375,9 +375,9 @@ void CltXact::checkTag(const char *const beg, const char *const end) {
                 WarnOnce(TheDeepEmbedWarned, "objects embedded deeper than ", TheEmbedLevelLimit,
                          " levels; not fetching them");
             }
-        } else if (!TheCltOpts.ignBadContTags.value() &&
+        } else if (!TheCltOpts->ignBadContTags.value() &&
                    TheErrorMgr.reportError(SrcLoc(), err, theLogCat) &&
-                   DumpOn(TheOpts.dump.err(), DumpFlagsOpt::dpBody)) {
+                   DumpOn(TheOpts->dump.err(), DumpFlagsOpt::dpBody)) {
             dumpBytes(beg, static_cast<int32_t>(end - beg));
         }
         return; // one src attribute per tag

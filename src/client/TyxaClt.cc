@@ -35,7 +35,7 @@ void TyxaClt::begin() {
     Rptmstat::IsEnabled = true;
     TheCltXacts = std::make_unique<ObjFarm<CltXact>>(std::make_unique<ResetFarm<CltXact>>());
     Client::SetXactFarm(TheCltXacts.get());
-    IcpCltXact::TheIcpTimeout = TheCltOpts.icpTout.value();
+    IcpCltXact::TheIcpTimeout = TheCltOpts->icpTout.value();
     StatIntvl::enableCat(lgcCltSide);
     TheConsoleCat = lgcCltSide;
 }
@@ -48,7 +48,7 @@ void TyxaClt::startServices() {
 
 void TyxaClt::getOpts(Array<OptGrp *> &groups) {
     TyxaApp::getOpts(groups);
-    groups.append(&TheCltOpts);
+    groups.append(&*TheCltOpts);
 }
 
 void TyxaClt::makeAgent(const AgentSymCfg &cfg) {

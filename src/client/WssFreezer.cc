@@ -14,7 +14,7 @@ int32_t WssFreezer::TheStartCount = 0;
 std::unique_ptr<WssFreezer> WssFreezer::Make(const Time &length, const int cap) {
     if (!length.negative()) {
         if (cap >= 0) {
-            std::cerr << ThePrgName << ": canot handle more than one WSS freezing conditions"
+            std::cerr << *ThePrgName << ": canot handle more than one WSS freezing conditions"
                       << std::endl;
             exitOnSetupError();
         }

@@ -94,7 +94,7 @@ bool TyxaProbe::ExpandHosts(const StrArrOpt &items, Array<NetAddr> &addrs) {
     for (int i = 0; i < items.count(); ++i) {
         WkxNetAddrRange range;
         if (!range.parse(items.item(i)) || !range.toAddrs(addrs)) {
-            std::cerr << ThePrgName << ": malformed host address: `" << items.item(i) << std::endl;
+            std::cerr << *ThePrgName << ": malformed host address: `" << items.item(i) << std::endl;
             return false;
         }
     }
@@ -131,7 +131,7 @@ TyxaProbe::~TyxaProbe() {
 
 int TyxaProbe::run(const int argc, const char *const argv[]) {
     theProgName = argc > 0 && argv[0] ? argv[0] : "?";
-    ThePrgName = theProgName;
+    *ThePrgName = theProgName;
     configureStream(std::cout, 2);
     configureStream(std::cerr, 2);
     configureStream(std::clog, 2);

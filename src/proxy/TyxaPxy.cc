@@ -82,7 +82,7 @@ void TyxaPxy::begin() {
     ThePxySrvXacts =
         std::make_unique<ObjFarm<SrvXact>>(std::make_unique<SrvXactFarm<PxySrvXact>>());
     Server::SetXactFarm(ThePxySrvXacts.get());
-    IcpCltXact::TheIcpTimeout = TheCltOpts.icpTout.value();
+    IcpCltXact::TheIcpTimeout = TheCltOpts->icpTout.value();
     StatIntvl::enableCat(lgcCltSide);
     StatIntvl::enableCat(lgcSrvSide);
     TheConsoleCat = lgcCltSide;
@@ -102,8 +102,8 @@ void TyxaPxy::startAgents() {
 
 void TyxaPxy::getOpts(Array<OptGrp *> &groups) {
     TyxaApp::getOpts(groups);
-    groups.append(&TheCltOpts);
-    groups.append(&TheSrvOpts);
+    groups.append(&*TheCltOpts);
+    groups.append(&*TheSrvOpts);
 }
 
 void TyxaPxy::makeAgent(const AgentSymCfg &cfg) {

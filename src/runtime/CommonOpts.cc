@@ -7,7 +7,7 @@
 #include <iostream>
 #include <memory>
 
-CommonOpts TheOpts;
+Global<CommonOpts> TheOpts;
 
 CommonOpts::CommonOpts()
     : help(this, "help", "list of options"), version(this, "version", "package version info"),
@@ -40,13 +40,13 @@ CommonOpts::CommonOpts()
 bool CommonOpts::ValidSeed(const IntOpt &opt, const char *const which) {
     const int32_t seed = opt.value();
     if (seed <= 0) {
-        std::cerr << ThePrgName << ": " << which << " r.n.g. seed must be positive; got: " << seed
+        std::cerr << *ThePrgName << ": " << which << " r.n.g. seed must be positive; got: " << seed
                   << std::endl;
         return false;
     }
     // the generators cannot take their own modulus ("max")
     if (!RndGen::ValidSeed(seed)) {
-        std::cerr << ThePrgName << ": " << which
+        std::cerr << *ThePrgName << ": " << which
                   << " r.n.g. seed must be smaller than 2147483647; got: " << seed << std::endl;
         return false;
     }
@@ -59,26 +59,26 @@ bool CommonOpts::validate() const {
 
     const Time &cycle = statsCycle.value();
     if (cycle <= Time(0, 0)) {
-        std::cerr << ThePrgName << ": the stats cycle length must be positive; got: " << cycle
+        std::cerr << *ThePrgName << ": the stats cycle length must be positive; got: " << cycle
                   << std::endl;
         return false;
     }
 
     if (!fileScan.value()) {
-        std::cerr << ThePrgName << ": the file scanner (e.g. `select' or `poll') must be specified"
+        std::cerr << *ThePrgName << ": the file scanner (e.g. `select' or `poll') must be specified"
                   << std::endl;
         return false;
     }
 
     if (prioritySched.value() < 1) {
-        std::cerr << ThePrgName
+        std::cerr << *ThePrgName
                   << ": priority scheduling level must be positive; got: " << prioritySched.value()
                   << std::endl;
         return false;
     }
 
     if (!config.value() || !config.value().len()) {
-        std::cerr << ThePrgName << ": configuration file must be specified (see --config option)"
+        std::cerr << *ThePrgName << ": configuration file must be specified (see --config option)"
                   << std::endl;
         return false;
     }

@@ -15,6 +15,7 @@
 #include "base/StrOpt.h"
 #include "base/TimeOpt.h"
 #include "base/VersionOpt.h"
+#include "xstd/Global.h"
 
 // Members in usage order: options register themselves as they are built.
 class CommonOpts : public OptGrp {
@@ -55,6 +56,7 @@ protected:
     static bool ValidSeed(const IntOpt &opt, const char *which);
 };
 
-extern CommonOpts TheOpts;
+extern Global<CommonOpts> TheOpts;
+static GlobalUse TheOptsUse(TheOpts);
 
 #endif

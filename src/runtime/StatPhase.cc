@@ -153,7 +153,7 @@ bool StatPhase::checkpoint() {
         return false;
     // ending at load factor 0, the robots send nothing that could bring the peers' positions
     const bool silent = theLoadFactor.end() == 0;
-    if (!TheOpts.syncPhases.value() || theSyncReached || silent) {
+    if (!TheOpts->syncPhases.value() || theSyncReached || silent) {
         closeIntvl();
         printLine();
         Assert(theMgr);

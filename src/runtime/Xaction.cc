@@ -58,7 +58,7 @@ void Xaction::finish(const Error &err) {
             Broadcast(TheXactRetrChannel, this);
         } else {
             if (err != errOther && TheErrorMgr.reportError(SrcLoc(), err, theLogCat) &&
-                TheOpts.dump.err())
+                TheOpts->dump.err())
                 dumpBuf(theConn->rdBuf());
             Broadcast(TheXactErrChannel, this);
             NoteFailure();
@@ -118,7 +118,7 @@ void Xaction::dumpBytes(const char *bytes, const int32_t len) const {
         os << "[no data to dump]" << std::endl;
         return;
     }
-    const int32_t size = std::min(len, std::max(TheOpts.dumpSize.value(), 0));
+    const int32_t size = std::min(len, std::max(TheOpts->dumpSize.value(), 0));
     const char *const end = std::find_if_not(bytes, bytes + size, Dumpable);
     if (end > bytes)
         os.write(bytes, end - bytes) << std::endl;

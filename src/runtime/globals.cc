@@ -1,4 +1,13 @@
 #include "runtime/globals.h"
 
-String ThePrgName = "?";
+namespace {
+
+String UnsetPrgName() {
+    return "?";
+}
+
+} // namespace
+
+Global<String> ThePrgName(&UnsetPrgName);
 UniqId TheGroupId;
+static_assert(IsConstantInitialised<UniqId>());

@@ -1,6 +1,6 @@
 #include "server/SrvOpts.h"
 
-SrvOpts TheSrvOpts;
+Global<SrvOpts> TheSrvOpts;
 
 SrvOpts::SrvOpts()
     : ignUrls(this, "ign_urls <bool>", "generate content regardless of the URLs", false) {}

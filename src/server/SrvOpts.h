@@ -4,6 +4,7 @@
 
 #include "base/BoolOpt.h"
 #include "base/OptGrp.h"
+#include "xstd/Global.h"
 
 class SrvOpts : public OptGrp {
 public:
@@ -12,6 +13,7 @@ public:
     BoolOpt ignUrls;
 };
 
-extern SrvOpts TheSrvOpts;
+extern Global<SrvOpts> TheSrvOpts;
+static GlobalUse TheSrvOptsUse(TheSrvOpts);
 
 #endif

@@ -156,12 +156,12 @@ void SrvXact::fabricateOid() {
 
 void SrvXact::noteHdrReady() {
     const bool fabricated =
-        theReqHdr.theHealthCheck || (TheSrvOpts.ignUrls.value() && theOwner->hostIdx() >= 0);
+        theReqHdr.theHealthCheck || (TheSrvOpts->ignUrls.value() && theOwner->hostIdx() >= 0);
     if (fabricated)
         fabricateOid();
 
     IOBuf &buf = theConn->rdBuf();
-    if (TheOpts.dump.req())
+    if (TheOpts->dump.req())
         dumpBytes(buf.content(), theReqHdr.theHdrSize);
 
     const HttpUri &uri = theReqHdr.theUri;
@@ -315,7 +315,7 @@ void SrvXact::makeRepHdr() {
     Assert(!theHdrBuf.overflowed());
     buf.appended(theHdrBuf.written());
     Assert(theRepHdrSize > 0 && theRepSize >= theRepHdrSize);
-    if (TheOpts.dump.rep())
+    if (TheOpts->dump.rep())
         dumpBytes(space, theRepHdrSize);
 }
 

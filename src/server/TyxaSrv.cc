@@ -28,7 +28,7 @@ void TyxaSrv::begin() {
 
 void TyxaSrv::getOpts(Array<OptGrp *> &groups) {
     TyxaApp::getOpts(groups);
-    groups.append(&TheSrvOpts);
+    groups.append(&*TheSrvOpts);
 }
 
 void TyxaSrv::makeAgent(const AgentSymCfg &cfg) {

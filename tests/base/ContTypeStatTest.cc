@@ -10,8 +10,8 @@ namespace {
 
 std::vector<std::string> kindNames() {
     std::vector<std::string> names;
-    for (int i = 0; i < TheKinds.count(); ++i)
-        names.push_back(TheKinds[i] ? TheKinds[i]->cstr() : "<null>");
+    for (int i = 0; i < TheKinds->count(); ++i)
+        names.push_back((*TheKinds)[i] ? (*TheKinds)[i]->cstr() : "<null>");
     return names;
 }
 
@@ -25,8 +25,8 @@ std::string emptyAggrLines(const std::string &prefix) {
 // TheKinds is process-wide: every test starts without kinds
 class ContTypeStatTest : public ::testing::Test {
 protected:
-    void SetUp() override { TheKinds = Array<std::unique_ptr<String>>(); }
-    void TearDown() override { TheKinds = Array<std::unique_ptr<String>>(); }
+    void SetUp() override { *TheKinds = Array<std::unique_ptr<String>>(); }
+    void TearDown() override { *TheKinds = Array<std::unique_ptr<String>>(); }
 };
 
 using ContTypeStatDeathTest = ContTypeStatTest;
@@ -68,7 +68,7 @@ TEST_F(ContTypeStatTest, KindsStoreAsCountAndNames) {
                   be(6) + std::string("image\0", 6));
 
     // into an empty table: appended
-    TheKinds = Array<std::unique_ptr<String>>();
+    *TheKinds = Array<std::unique_ptr<String>>();
     loadEntry(bytes, [](ILog &l) { ContTypeStat::LoadKinds(l); });
     EXPECT_EQ(kindNames(), (std::vector<std::string>{"_anonym_", "_anonym_", "image"}));
 
@@ -82,7 +82,7 @@ TEST_F(ContTypeStatTest, KindsStoreAsCountAndNames) {
 TEST_F(ContTypeStatTest, LoadKindsIntoAShorterTableBreaksTheEntry) {
     ContTypeStat::RecordKind(2, "image");
     const std::string bytes = logWith([](OLog &l) { ContTypeStat::StoreKinds(l); });
-    TheKinds = Array<std::unique_ptr<String>>();
+    *TheKinds = Array<std::unique_ptr<String>>();
     ContTypeStat::RecordKind(0, "one");
     expectBrokenEntry(bytes, [](ILog &l) { ContTypeStat::LoadKinds(l); });
     EXPECT_EQ(kindNames(), (std::vector<std::string>{"one"}));
@@ -133,7 +133,7 @@ TEST_F(ContTypeStatTest, ReportOfAggregatesBeyondTheKnownNames) {
     ContTypeStat::RecordKind(1, "image");
     ContTypeStat stat;
     stat.record(1, 5);
-    TheKinds = Array<std::unique_ptr<String>>();
+    *TheKinds = Array<std::unique_ptr<String>>();
     ContTypeStat::RecordKind(0, "text");
     const std::string report = reportOf(stat, "");
     EXPECT_EQ(report.substr(0, report.find('\n') + 1), "categories:\t 2\n");
@@ -244,7 +244,7 @@ TEST_F(ContTypeStatTest, LoadIntoFewerAggregatesBreaksTheEntry) {
     ContTypeStat::RecordKind(3, "image");
     ContTypeStat stored;
     stored.record(1, 100);
-    TheKinds = Array<std::unique_ptr<String>>();
+    *TheKinds = Array<std::unique_ptr<String>>();
     ContTypeStat::RecordKind(0, "one");
     ContTypeStat loaded;
     loaded.record(0, 1);

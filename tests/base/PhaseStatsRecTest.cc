@@ -59,10 +59,10 @@ PhaseStatsRec filled(const char *name) {
 class PhaseStatsRecTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TheKinds = Array<std::unique_ptr<String>>();
+        *TheKinds = Array<std::unique_ptr<String>>();
         ContTypeStat::RecordKind(2, "image");
     }
-    void TearDown() override { TheKinds = Array<std::unique_ptr<String>>(); }
+    void TearDown() override { *TheKinds = Array<std::unique_ptr<String>>(); }
 };
 
 } // namespace

@@ -64,7 +64,7 @@ TEST(AsyncCltTest, ChangingLoadDrawsAUniformGapWithTheSameMean) {
 void ScheduleThroughASilentPhase() {
     TestClock clock;
     // nothing would carry the positions of peers
-    TheOpts.syncPhases.parse("sync_phases", "off");
+    TheOpts->syncPhases.parse("sync_phases", "off");
     PhaseCfg quiet;
     quiet.name = "quiet";
     quiet.goal.theDuration = Time(0, 500000);

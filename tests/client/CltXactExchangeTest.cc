@@ -100,7 +100,7 @@ protected:
         FileScanner::Install(std::make_unique<SelectScanner>());
         TheFileScanner->configure(1024);
         PhaseRecSource::TheSource = &phase;
-        TheOpts.syncPhases.parse("sync_phases", "off");
+        TheOpts->syncPhases.parse("sync_phases", "off");
         ASSERT_TRUE(listener.create());
         ASSERT_TRUE(listener.bind(NetAddr("127.0.0.1", 0)));
         ASSERT_TRUE(listener.listen());
@@ -128,7 +128,7 @@ protected:
         listener.close();
         robot.reset();
         mgr.reset();
-        TheOpts.syncPhases.parse("sync_phases", "on");
+        TheOpts->syncPhases.parse("sync_phases", "on");
         EXPECT_EQ(TheFileScanner->reservCount(), 0);
         FileScanner::Install(nullptr);
         PhaseRecSource::TheSource = nullptr;

@@ -120,10 +120,10 @@ protected:
     void TearDown() override {
         PhaseRecSource::TheSource = nullptr;
         TheStartTime = savedStart;
-        TheOpts.syncPhases.parse("sync_phases", "on");
-        TheCltOpts.ignFalseHits.parse("ign_false_hits", "on");
-        TheCltOpts.ignBadContTags.parse("ign_bad_cont_tags", "off");
-        TheCltOpts.prnFalseMisses.parse("prn_false_misses", "off");
+        TheOpts->syncPhases.parse("sync_phases", "on");
+        TheCltOpts->ignFalseHits.parse("ign_false_hits", "on");
+        TheCltOpts->ignBadContTags.parse("ign_bad_cont_tags", "off");
+        TheCltOpts->prnFalseMisses.parse("prn_false_misses", "off");
     }
 
     FakePhase phase;
@@ -200,7 +200,7 @@ TEST_F(CltXactTest, RequestBytes) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected);
-        TheOpts.syncPhases.parse("sync_phases", c.sync ? "on" : "off");
+        TheOpts->syncPhases.parse("sync_phases", c.sync ? "on" : "off");
         Connection fresh;
         fresh.lastUse(!c.reusable);
         ObjId oid = Oid(c.name);
@@ -270,7 +270,7 @@ TEST_F(CltXactTest, ReplyChecks) {
         SCOPED_TRACE(::testing::Message()
                      << c.status << " CL " << (c.contLen ? c.contLen : "-") << " id " << c.xactId
                      << " req " << c.req << " ign " << c.ignFalseHits);
-        TheCltOpts.ignFalseHits.parse("ign_false_hits", c.ignFalseHits ? "on" : "off");
+        TheCltOpts->ignFalseHits.parse("ign_false_hits", c.ignFalseHits ? "on" : "off");
         std::ostringstream rep;
         rep << "HTTP/1.0 " << c.status << "\r\n";
         if (c.contLen)
@@ -351,7 +351,7 @@ TEST_F(CltXactTest, FalseMissesPrintTheirUrlAndHeader) {
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "option " << c.option << " repeat " << c.repeat << " hit " << c.hit);
-        TheCltOpts.prnFalseMisses.parse("prn_false_misses", c.option ? "on" : "off");
+        TheCltOpts->prnFalseMisses.parse("prn_false_misses", c.option ? "on" : "off");
         std::ostringstream reply;
         reply << "HTTP/1.0 200 OK\r\nContent-Length: 10\r\nX-Xact: " << TheGroup << ' '
               << (c.hit ? TheOtherId : TheMatchId) << "\r\n";
@@ -483,7 +483,7 @@ TEST_F(CltXactTest, BodyScan) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.body);
-        TheCltOpts.ignBadContTags.parse("ign_bad_cont_tags", c.ignBadTags ? "on" : "off");
+        TheCltOpts->ignBadContTags.parse("ign_bad_cont_tags", c.ignBadTags ? "on" : "off");
         errors.errors.clear();
         Connection fresh;
         const int32_t size = static_cast<int32_t>(c.body.size());

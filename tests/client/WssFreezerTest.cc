@@ -65,10 +65,10 @@ class WssFillFreezerTest : public WssFreezerTest {
 protected:
     void SetUp() override {
         WssFreezerTest::SetUp();
-        TheOpts.syncPhases.parse("sync_phases", "off");
+        TheOpts->syncPhases.parse("sync_phases", "off");
     }
     void TearDown() override {
-        TheOpts.syncPhases.parse("sync_phases", "on");
+        TheOpts->syncPhases.parse("sync_phases", "on");
         WssFreezerTest::TearDown();
     }
 
@@ -128,7 +128,7 @@ TEST_F(WssFreezerTest, ConfigurationChoosesTheFreezer) {
 }
 
 TEST_F(WssFreezerTest, BothConditionsExit) {
-    ThePrgName = "tyxaclt";
+    *ThePrgName = "tyxaclt";
     for (const Time &length : {Time(0, 0), Time(600, 0)}) {
         EXPECT_EXIT(WssFreezer::Make(length, 0), testing::ExitedWithCode(253),
                     "^tyxaclt: canot handle more than one WSS freezing conditions\n$");

@@ -24,7 +24,7 @@ TEST(TyxaProbeTest, HostListsExpandAndKeepTheLocalAddresses) {
 }
 
 TEST(TyxaProbeTest, AMalformedHostEntryIsNamed) {
-    ThePrgName = "tyxaprobe";
+    *ThePrgName = "tyxaprobe";
     ProbeOpts opts;
     ASSERT_TRUE(opts.servers.parse("servers", "10.0.0.1:80,10.0.0.5-4:80"));
     Array<NetAddr> addrs;

@@ -84,8 +84,8 @@ Validated validated(const CommonOpts &opts) {
 
 class CommonOptsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ThePrgName = "tyxa-client"; }
-    void TearDown() override { ThePrgName = "?"; }
+    void SetUp() override { *ThePrgName = "tyxa-client"; }
+    void TearDown() override { *ThePrgName = "?"; }
 };
 
 } // namespace
@@ -99,7 +99,7 @@ TEST_F(CommonOptsTest, OptionsRegisterInUsageOrder) {
         EXPECT_EQ(definitionOf(*opts.opts()[i]), Usage[i].def);
         EXPECT_STREQ(opts.opts()[i]->help().cstr(), Usage[i].help);
     }
-    EXPECT_EQ(TheOpts.opts().count(), count) << "the global group is built the same way";
+    EXPECT_EQ(TheOpts->opts().count(), count) << "the global group is built the same way";
 }
 
 TEST_F(CommonOptsTest, UsageListsTheGroupLineByLine) {

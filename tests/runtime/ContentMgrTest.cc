@@ -34,9 +34,9 @@ TEST(ContentMgrTest, RecordsThatPrintAlikeShareOneTypeId) {
     for (const int id : {0, 3, -1})
         EXPECT_FALSE(mgr.validId(id)) << id;
 
-    ASSERT_GE(TheKinds.count(), 3);
-    EXPECT_EQ(*TheKinds[1], "html") << "named in the content-type statistics";
-    EXPECT_EQ(*TheKinds[2], "image");
+    ASSERT_GE(TheKinds->count(), 3);
+    EXPECT_EQ(*(*TheKinds)[1], "html") << "named in the content-type statistics";
+    EXPECT_EQ(*(*TheKinds)[2], "image");
 }
 
 TEST(ContentMgrTest, ContainedKindsTakeTheIdsAfterTheirContainer) {

@@ -137,7 +137,7 @@ TEST_F(StatCycleTest, EachCycleEndSendsOneStatusMessagePerCategoryInUse) {
 
 TEST_F(StatCycleTest, APhaseEndingInsideTheBroadcastCountsItsTransactionOnce) {
     Rptmstat::IsEnabled = true;
-    TheOpts.syncPhases.parse("sync_phases", "off");
+    TheOpts->syncPhases.parse("sync_phases", "off");
     StatPhaseMgr mgr;
     StatPhase *phases[2] = {};
     for (int i = 0; i < 2; ++i) {
@@ -159,6 +159,6 @@ TEST_F(StatCycleTest, APhaseEndingInsideTheBroadcastCountsItsTransactionOnce) {
     EXPECT_EQ(phases[0]->rec(lgcCltSide).theOkXactCnt, 1);
     EXPECT_EQ(phases[1]->rec(lgcCltSide).theOkXactCnt, 0) << "it started after the event";
     EXPECT_EQ(phases[1]->rec(lgcCltSide).theXact.level(), 0);
-    TheOpts.syncPhases.parse("sync_phases", "on");
+    TheOpts->syncPhases.parse("sync_phases", "on");
     Rptmstat::IsEnabled = false;
 }

@@ -70,7 +70,7 @@ protected:
         TheOLogTimeStamp.theXactCount = 0;
     }
 
-    static void sync(const bool on) { TheOpts.syncPhases.parse("sync_phases", on ? "on" : "off"); }
+    static void sync(const bool on) { TheOpts->syncPhases.parse("sync_phases", on ? "on" : "off"); }
 
     StatPhase &add(const PhaseCfg &cfg) {
         auto ph = std::make_unique<StatPhase>();

@@ -341,7 +341,7 @@ TEST_F(XactionTest, ProcessCountersStopAtTheInt32End) {
 
 // last: the dump option stays set for the rest of the process
 TEST_F(XactionTest, PrintedErrorsDumpTheReadBufferWhenAskedTo) {
-    ASSERT_TRUE(TheOpts.dump.parse("dump", "err"));
+    ASSERT_TRUE(TheOpts->dump.parse("dump", "err"));
     std::vector<std::string> outs;
     for (int i = 0; i < 3; ++i) {
         Connection conn;

@@ -5,7 +5,7 @@
 namespace {
 
 TEST(GlobalsTest, StartUnset) {
-    EXPECT_EQ(ThePrgName, "?");
+    EXPECT_EQ(*ThePrgName, "?");
     EXPECT_FALSE(TheGroupId);
 }
 

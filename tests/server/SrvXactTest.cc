@@ -335,11 +335,11 @@ TEST_F(SrvXactTest, RequestChecks) {
 }
 
 TEST_F(SrvXactTest, IgnoredUrlsGetTheFirstKind) {
-    ASSERT_TRUE(TheSrvOpts.ignUrls.parse("ign_urls", "on"));
+    ASSERT_TRUE(TheSrvOpts->ignUrls.parse("ign_urls", "on"));
     TestClient client(PortA);
     client.send(Req("/index.html", PortA));
     const bool done = client.waitClosed();
-    ASSERT_TRUE(TheSrvOpts.ignUrls.parse("ign_urls", "off"));
+    ASSERT_TRUE(TheSrvOpts->ignUrls.parse("ign_urls", "off"));
     ASSERT_TRUE(done);
     const std::vector<Reply> replies = Split(client.got());
     ASSERT_EQ(replies.size(), 1u);

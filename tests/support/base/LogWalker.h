@@ -52,7 +52,7 @@ public:
     // reads the log in bytes to its end; the number of entries read
     int walk(const std::string &bytes) {
         // the content-type names are process-wide; every log brings its own
-        TheKinds = Array<std::unique_ptr<String>>();
+        *TheKinds = Array<std::unique_ptr<String>>();
         std::istringstream in(bytes);
         QuietLog log;
         log.stream("walked", &in);

@@ -23,7 +23,7 @@
 class FakeXact : public Xaction {
 public:
     explicit FakeXact(const int32_t logCat = lgcCltSide) {
-        if (TheKinds.count() < 2)
+        if (TheKinds->count() < 2)
             ContTypeStat::RecordKind(1, "text/plain");
         theLogCat = logCat;
         theOid.type(1);
