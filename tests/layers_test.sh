@@ -57,6 +57,14 @@ src/client/Robot.cc server src/client/Robot.cc:1: `client' may not include from 
 src/server/Srv.cc proxy src/server/Srv.cc:1: `server' may not include from `proxy'
 src/proxy/Cache.cc tools src/proxy/Cache.cc:1: `proxy' may not include from `tools'
 src/tools/ZoneGen.cc probe src/tools/ZoneGen.cc:1: `tools' may not include from `probe'
+src/tools/ZoneGen.cc proxy src/tools/ZoneGen.cc:1: `tools' may not include from `proxy'
+src/tools/RndCheck.cc runtime src/tools/RndCheck.cc:1: `tools' may not include from `runtime'
+src/probe/ProbeClt.cc client src/probe/ProbeClt.cc:1: `probe' may not include from `client'
+src/probe/ProbeSrv.cc server src/probe/ProbeSrv.cc:1: `probe' may not include from `server'
+src/probe/TyxaProbe.cc app src/probe/TyxaProbe.cc:1: `probe' may not include from `app'
+src/monitor/Relay.cc proxy src/monitor/Relay.cc:1: `monitor' may not include from `proxy'
+src/monitor/Feeder.cc wkx src/monitor/Feeder.cc:1: `monitor' may not include from `wkx'
+tests/probe/ProbeTest.cc client tests/probe/ProbeTest.cc:1: `probe' may not include from `client'
 src/wkx/gen/Tbl.cc app src/wkx/gen/Tbl.cc:1: `wkx' may not include from `app'
 tests/xstd/TimeTest.cc base tests/xstd/TimeTest.cc:1: `xstd' may not include from `base'
 tests/base/OptTest.cc wkx tests/base/OptTest.cc:1: `base' may not include from `wkx'
@@ -92,8 +100,11 @@ put src/proxy/Cache.cc '#include "client/Robot.h"
 #include "wkx/Sym.h"
 #include "runtime/Buf.h"
 #include "app/App.h"'
-put src/tools/ZoneGen.cc '#include "proxy/Cache.h"
+put src/tools/ZoneGen.cc '#include "base/Opt.h"
 #include "wkx/Range.h"'
+put src/probe/Probe.cc '#include "runtime/Buf.h"
+#include "wkx/Sym.h"'
+put src/monitor/Relay.cc '#include "runtime/Buf.h"'
 put src/wkx/WkxPp.cc 'const char *text = "#include \"runtime/Buf.h\"";
 // #include "app/App.h"'
 put tests/wkx/PpTest.cc '#include "RecordTestUtil.h"
@@ -107,5 +118,55 @@ put tests/support/runtime/Fake.h '#include "support/base/Log.h"
 #include <gtest/gtest.h>'
 put tests/support/CMakeLists.txt 'add_library(support STATIC)'
 passes "allowed includes"
+
+# fuzz targets: the layers of the libraries each links, its test support only when linked
+fuzz_tree() {
+    new_tree
+    put fuzz/CMakeLists.txt 'tyxa_fuzz_target(dns_reply tyxa_runtime)
+tyxa_fuzz_target(robot_reply tyxa_client tyxa_test_support)
+  tyxa_fuzz_target(probe_image tyxa_probe)'
+    put fuzz/replay.cc '#include <cstdio>'
+}
+while read -r file target message; do
+    fuzz_tree
+    put "$file" "#include \"$target/Thing.h\""
+    refused "$file -> $target" "$message"
+done <<'EOF'
+fuzz/dns_reply.cc client fuzz/dns_reply.cc:1: fuzz target `dns_reply' may not include from `client'
+fuzz/dns_reply.cc support/runtime fuzz/dns_reply.cc:1: fuzz target `dns_reply' may not include from `support/runtime'
+fuzz/robot_reply.cc server fuzz/robot_reply.cc:1: fuzz target `robot_reply' may not include from `server'
+fuzz/robot_reply.cc support/proxy fuzz/robot_reply.cc:1: fuzz target `robot_reply' may not include from `support/proxy'
+fuzz/probe_image.cc monitor fuzz/probe_image.cc:1: fuzz target `probe_image' may not include from `monitor'
+fuzz/unlisted.cc xstd fuzz/unlisted.cc:1: fuzz target `unlisted' may not include from `xstd'
+EOF
+
+fuzz_tree
+put fuzz/HttpFuzz.h '#include "runtime/Buf.h"
+#include "Deeper.h"'
+put fuzz/Deeper.h '#include "client/Robot.h"'
+put fuzz/dns_reply.cc '#include "HttpFuzz.h"'
+put fuzz/robot_reply.cc '#include "HttpFuzz.h"'
+refused "a fuzz header" "fuzz/Deeper.h:1: fuzz target \`dns_reply' may not include from \`client'"
+grep -q "robot_reply" "$work/err" && fail "a fuzz header: refused for robot_reply, which links client"
+
+fuzz_tree
+put fuzz/CMakeLists.txt 'tyxa_fuzz_target(dns_reply tyxa_runtime tyxa_gadgets)'
+put fuzz/dns_reply.cc '#include "runtime/Buf.h"'
+refused "a library of no layer" "fuzz target \`dns_reply' links \`tyxa_gadgets', of no layer"
+
+fuzz_tree
+put fuzz/dns_reply.cc '#include "runtime/Buf.h"
+#include "base/Log.h"
+#include <sys/socket.h>'
+put fuzz/robot_reply.cc '#include "client/Robot.h"
+#include "app/Cfg.h"
+#include "wkx/Sym.h"
+#include "support/runtime/Fake.h"
+#include "support/xstd/scan.h"
+#include "HttpFuzz.h"'
+put fuzz/HttpFuzz.h '#include "runtime/Buf.h"'
+put fuzz/probe_image.cc '#include "probe/Image.h"
+#include "wkx/Sym.h"'
+passes "allowed fuzz includes"
 
 [ "$failures" = 0 ] || exit 1
