@@ -69,7 +69,7 @@ check_dir() {
 check_fuzz_target() {
     local source=$1 name libs lib layer allowed="" support=no
     name=$(basename "$source" .cc)
-    libs=$(sed -nE "s/^[[:space:]]*tyxa_fuzz_target\($name[[:space:]]+([^)]*)\).*/\1/p" \
+    libs=$(sed -nE "s/^[[:space:]]*tyxa_fuzz_target\(${name}[[:space:]]+([^)]*)\).*/\1/p" \
         fuzz/CMakeLists.txt 2>/dev/null)
     for lib in $libs; do
         layer=${lib#tyxa_}
