@@ -108,7 +108,9 @@ void Pump() {
 class Robot {
 public:
     Robot() : theFd(::socket(AF_INET, SOCK_STREAM, 0)) {
-        // the robot may close first and leave its connection in TIME_WAIT
+        // The robot may close first and leave its connection in TIME_WAIT. The port is
+        // chosen at connect, which sees those connections, not at bind, which does not.
+        const int on = 1;
         sockaddr_in own = {};
         own.sin_family = AF_INET;
         own.sin_addr.s_addr = htonl(NextLoopbackClient(2));
@@ -116,9 +118,12 @@ public:
         sa.sin_family = AF_INET;
         sa.sin_addr.s_addr = htonl(PxyAddr);
         sa.sin_port = htons(static_cast<uint16_t>(PxyPort));
-        if (::bind(theFd, reinterpret_cast<sockaddr *>(&own), sizeof(own)) != 0 ||
-            ::connect(theFd, reinterpret_cast<sockaddr *>(&sa), sizeof(sa)) != 0)
+        if (::setsockopt(theFd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof(on)) != 0 ||
+            ::bind(theFd, reinterpret_cast<sockaddr *>(&own), sizeof(own)) != 0 ||
+            ::connect(theFd, reinterpret_cast<sockaddr *>(&sa), sizeof(sa)) != 0) {
+            std::perror("relay_reply: the robot cannot connect");
             std::abort();
+        }
         ::fcntl(theFd, F_SETFL, O_NONBLOCK);
     }
     ~Robot() { ::close(theFd); }
