@@ -116,8 +116,8 @@ void CltCfg::configureOrigins() {
                 exitOnCfgError();
             }
             TheAddrMap->add(name);
-            const bool added = TheAddrMap->find(name, nameIdx);
-            Assert(added);
+            const bool known = TheAddrMap->find(name, nameIdx);
+            Assert(known);
         }
 
         bool added = false;

@@ -25,7 +25,8 @@
 // that is safe where the header's GlobalUse holds: in the files that include the header,
 // from main() on, and in their own static objects, built after that use and destroyed
 // before it ends. A static initialiser or destructor of another file must not reach the
-// object through a function of such a file; it reaches it through the Global instead.
+// object through a function of such a file: there the object may not be built yet, or
+// be gone already, and nothing would say so.
 template <class T> class Global : public GlobalLife {
 public:
     using Maker = T (*)();
