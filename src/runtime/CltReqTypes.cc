@@ -1,8 +1,10 @@
 #include "runtime/CltReqTypes.h"
 
 #include "xstd/Assert.h"
+#include "xstd/Global.h"
 
 const CltReqTypes TheCltReqTypes;
+static_assert(IsConstantInitialised<CltReqTypes>());
 
 namespace {
 const char *const TheNames[rqtEnd] = {"Basic", "IMS", "Reload"};

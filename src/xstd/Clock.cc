@@ -23,6 +23,7 @@ Global<Clock> TheClockStore;
 Array<Clock *> *TheClocks = nullptr;
 Clock &TheClock = TheClockStore.place();
 Time TheStartTime;
+static_assert(IsConstantInitialised<Time>());
 
 GlobalLife &TheClocksLife = TheClocksStore;
 GlobalLife &TheClockLife = TheClockStore;
