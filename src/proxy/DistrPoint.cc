@@ -2,8 +2,8 @@
 
 #include "proxy/Cache.h"
 #include "proxy/CacheEntry.h"
+#include "proxy/CacheFetcher.h"
 #include "proxy/DistrPointReader.h"
-#include "runtime/CacheFetcher.h"
 #include "xstd/Assert.h"
 #include "xstd/Global.h"
 
