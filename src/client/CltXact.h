@@ -12,7 +12,7 @@
 #include <iosfwd>
 
 class Client;
-class DistrPoint;
+class FetchSink;
 class PrivCache;
 class SrvRep;
 
@@ -45,7 +45,9 @@ public:
     Agent *owner() override;
     using Xaction::state;
     void store(OLog &log) const override;
-    virtual void distrPoint(DistrPoint *) {}
+    // a fetch for a cache attaches to where it delivers, before its launch
+    virtual void distrPoint(FetchSink *) {}
+    // the robot drops the transaction without running it
     virtual void detach() {}
     // the retry of this transaction takes over what it was attached to
     virtual void handOver(CltXact *) {}

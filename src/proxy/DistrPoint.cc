@@ -39,6 +39,10 @@ void DistrPoint::NotifyWaitingPoints() {
     }
 }
 
+DistrPoint &DistrPoint::Of(FetchSink &sink) {
+    return static_cast<DistrPoint &>(sink);
+}
+
 DistrPoint::DistrPoint(Cache *const aCache, CacheEntry *const anEntry)
     : theCache(aCache), theEntry(anEntry) {}
 

@@ -45,10 +45,10 @@ void PxyCltXact::reset() {
     DistrPointUser::reset();
 }
 
-void PxyCltXact::distrPoint(DistrPoint *const dp) {
+void PxyCltXact::distrPoint(FetchSink *const sink) {
     Assert(!theDistrPoint);
-    Assert(dp);
-    dp->addWriter(this);
+    Assert(sink);
+    DistrPoint::Of(*sink).addWriter(this);
 }
 
 void PxyCltXact::detach() {
@@ -65,10 +65,9 @@ void PxyCltXact::state(const State aState) {
     CltXact::state(aState);
     if (aState == stHdrWaiting && !theDistrPoint) {
         // the robot's own traffic fills the cache with a fresh copy
-        Cache *const cache = theOwner->cache();
-        Assert(cache);
-        cache->purgeId(theOid);
-        Assert(cache->addWriter(theOid, this));
+        Cache &cache = Cache::Of(*owner());
+        cache.purgeId(theOid);
+        Assert(cache.addWriter(theOid, this));
     } else if (aState == stDone && theDistrPoint && !isRetriable) {
         // a retry got nothing of the reply yet: the robot hands the point over to it
         noteFetchEnd();

@@ -49,13 +49,12 @@ void PxySrvXact::state(const State aState) {
         // a health check is answered here, never fetched
         if (theReqHdr.theHealthCheck)
             return;
-        Cache *const cache = theOwner->cache();
-        Assert(cache);
+        Cache &cache = Cache::Of(*owner());
         // a reload or an expired copy is fetched, and its fresh reply replaces the cached one
-        if (theOid.reload() || expired(cache->cachedEntry(theOid)))
-            cache->purgeId(theOid);
-        theOid.hit(cache->cached(theOid));
-        cache->addReader(theOid, this);
+        if (theOid.reload() || expired(cache.cachedEntry(theOid)))
+            cache.purgeId(theOid);
+        theOid.hit(cache.cached(theOid));
+        cache.addReader(theOid, this);
     } else if (aState == stDone && theDistrPoint) {
         theDistrPoint->delReader(this);
         Assert(!theDistrPoint);
