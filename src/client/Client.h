@@ -65,7 +65,7 @@ public:
     CltXact *genOid();
     // false when x was dropped
     bool launch(CltXact *x);
-    // fetches a missed object for the cache; null when the launch dropped it
+    // fetches a missed object for a cache, delivered into sink; null when the launch dropped it
     CltXact *fetchForCache(const ObjId &oid, FetchSink *sink);
     // chooses the object's server among those its viserv maps to, by content type
     void selectServer(ObjId &oid) const;
