@@ -36,7 +36,7 @@ void Agent::configure(const AgentCfg *cfg, const NetAddr &addr, SockOpt &opt) {
         opt.lingerTout = linger;
 }
 
-void Agent::cache(Cache *aCache) {
+void Agent::cache(AgentCache *aCache) {
     Assert(!theCache);
     theCache = aCache;
 }

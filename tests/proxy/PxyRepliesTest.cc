@@ -6,8 +6,8 @@
 
 #include "proxy/Cache.h"
 #include "proxy/CacheEntry.h"
+#include "proxy/CacheFetcher.h"
 #include "proxy/DistrPoint.h"
-#include "runtime/CacheFetcher.h"
 #include "runtime/globals.h"
 #include "runtime/httpDate.h"
 #include "support/proxy/PxyApp.h"

@@ -3,8 +3,8 @@
 // inside a tag waits for its fetch without watching its connection for writing.
 #include "proxy/PxySrvXact.h"
 
+#include "proxy/CacheFetcher.h"
 #include "proxy/DistrPoint.h"
-#include "runtime/CacheFetcher.h"
 #include "runtime/Connection.h"
 #include "runtime/RepHttpHdr.h"
 #include "support/proxy/PxyApp.h"
