@@ -433,7 +433,7 @@ void TyxaApp::configureFds() {
     const int limit = UsableFdLimit(setFdLimit(getMaxFdLimit()));
     const int n = InstallScanner(TheOpts.fileScan.make(), limit);
     if (n < 1)
-        TheErrorMgr.reportFatal(FileLoc(__FILE__, __LINE__), errZeroFdLimit, logCat());
+        TheErrorMgr.reportFatal(SrcLoc(), errZeroFdLimit, logCat());
     TheFileScanner->ticker(this);
     theSafeguard = SafeguardLimit(n, TheOpts.fdLimit.value());
     Socket::TheLimit = theSafeguard;
@@ -486,14 +486,13 @@ void TyxaApp::configureHosts() {
         lastSym = sym;
         const NetAddr &host = i.host();
         if (host.isDomainName()) {
-            std::cerr << FileLoc(__FILE__, __LINE__)
-                      << "server host address must be an IP, got: " << host << std::endl;
+            std::cerr << SrcLoc() << "server host address must be an IP, got: " << host
+                      << std::endl;
             exitOnCfgError();
         }
         int idx = -1;
         if (TheHostMap->find(host, idx)) {
-            std::cerr << FileLoc(__FILE__, __LINE__) << "server address " << host
-                      << " repeated twice!" << std::endl;
+            std::cerr << SrcLoc() << "server address " << host << " repeated twice!" << std::endl;
             exitOnCfgError();
         }
         Assert(selIdx < TheContentSels.size());
@@ -792,7 +791,7 @@ void TyxaApp::step() {
     if (TheStopping)
         return;
     if (n < 0 && errno != EINTR)
-        TheErrorMgr.reportFatal(FileLoc(__FILE__, __LINE__), Error::Last(), logCat());
+        TheErrorMgr.reportFatal(SrcLoc(), Error::Last(), logCat());
     applyDebugToggle();
     if (n != 0) {
         theIdle = false;
@@ -831,7 +830,7 @@ void TyxaApp::checkDrift(const Time &wait) {
     if (wait < Time(0, 0)) {
         const Time lateness = Time(0, 0) - wait;
         if (lateness >= theDriftLevel) {
-            if (TheErrorMgr.reportError(FileLoc(__FILE__, __LINE__), errTimingDrift, logCat()))
+            if (TheErrorMgr.reportError(SrcLoc(), errTimingDrift, logCat()))
                 Comment(1) << "record level of timing drift: " << lateness << "; last check was "
                            << (now - theLastDriftCheck) << " ago" << endc;
             theDriftLevel = lateness + lateness / 5.0;

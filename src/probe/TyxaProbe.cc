@@ -72,7 +72,7 @@ static bool ConnectWithin(Socket &sock, const NetAddr &addr, const Time &tout) {
 
 void TyxaProbe::SendStats(Socket &s, const NetAddr &peer) {
     Assert(s.fd() >= 0);
-    std::cerr << FileLoc(__FILE__, __LINE__) << "sending stats to " << peer << std::endl;
+    std::cerr << SrcLoc() << "sending stats to " << peer << std::endl;
     const std::string image =
         ProbeImageOLog::Image(TheProbeStatMgr, ProbeLink::AddrText(peer).c_str());
     const int size = static_cast<int>(image.size());
@@ -348,8 +348,8 @@ void TyxaProbe::collectFrom(const NetAddr &srv) {
     if (!sock.create())
         ExitWithSystemError();
     const auto skip = [&](const char *why) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << srv << ": " << why << ": " << Error::Last()
-                  << "; skipped" << std::endl;
+        std::cerr << SrcLoc() << srv << ": " << why << ": " << Error::Last() << "; skipped"
+                  << std::endl;
         sock.close();
     };
     if (!ConnectWithin(sock, srv, tout) || !SetIoTimeouts(sock, tout))
@@ -378,13 +378,11 @@ void TyxaProbe::collectFrom(const NetAddr &srv) {
     }
     sock.close();
     if (size >= TheImageCapacity) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << srv << ": stats answer is too large; skipped"
-                  << std::endl;
+        std::cerr << SrcLoc() << srv << ": stats answer is too large; skipped" << std::endl;
         return;
     }
 
     const std::string image(buf.data(), static_cast<size_t>(size));
     if (!TheProbeStatMgr.loadImage(image, ProbeLink::AddrText(srv).c_str()))
-        std::cerr << FileLoc(__FILE__, __LINE__) << srv << ": unreadable stats; skipped"
-                  << std::endl;
+        std::cerr << SrcLoc() << srv << ": unreadable stats; skipped" << std::endl;
 }

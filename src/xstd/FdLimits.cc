@@ -12,8 +12,8 @@
 int UsableFdLimit(const int limit) {
     if (limit <= FdSet::Capacity)
         return limit;
-    std::cerr << FileLoc(__FILE__, __LINE__) << "warning: getrlimit(2) system call reports "
-              << limit << " file descriptors while FD_SETSIZE #defines only " << FdSet::Capacity
+    std::cerr << SrcLoc() << "warning: getrlimit(2) system call reports " << limit
+              << " file descriptors while FD_SETSIZE #defines only " << FdSet::Capacity
               << "; using lower value." << std::endl;
     return FdSet::Capacity;
 }
