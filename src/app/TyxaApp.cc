@@ -2,6 +2,7 @@
 
 #include "app/AddrMapSymCfg.h"
 #include "app/PhaseCfgFiller.h"
+#include "app/ProcessStop.h"
 #include "app/ServerSymContentCfg.h"
 #include "app/StatsSampleCfgFiller.h"
 #include "base/ContTypeStat.h"
@@ -74,21 +75,6 @@
 #include <new>
 #include <sstream>
 
-static String TheShutdownReason;
-static bool TheStopping = false;
-static volatile sig_atomic_t TheShutdownSignal = -1;
-// the state the debug signals ask for (1: detailed) and the one in force
-static volatile sig_atomic_t TheDebugWanted = 0;
-static bool TheDebugApplied = false;
-static DumpFlagsOpt::Flags TheSavedDumpFlags = {0, 0, 0, 0};
-static int TheSavedVerbLevel = 0;
-// the lines the handlers write, made before they are installed
-static char TheShutdownLine[2][64];
-static char TheDebugLine[2][96];
-static constexpr int TheDebugSignal = SIGUSR1;
-static bool TheFinalReportBusy = false;
-static bool TheFinalReportDone = false;
-static std::unique_ptr<char[]> TheMemoryReserve = std::make_unique<char[]>(16384);
 static std::unique_ptr<StatCycle> TheStatCycle;
 static std::unique_ptr<StatusNotifier> TheNotifier;
 static std::unique_ptr<TyxaOLog> TheOwnSmplOLog;
@@ -96,111 +82,6 @@ static std::unique_ptr<TyxaOLog> TheOwnSmplOLog;
 static std::vector<std::unique_ptr<AddrMapSymCfg>> TheAddrMapCfgs;
 static std::vector<std::unique_ptr<ServerSymContentCfg>> TheSrvContentCfgs;
 static std::vector<std::unique_ptr<ContentSel>> TheContentSels;
-
-void ShutdownReason(const String &reason) {
-    if (reason && !TheShutdownReason)
-        TheShutdownReason = reason;
-    TheStopping = true;
-}
-
-bool Stopping() {
-    return TheStopping;
-}
-
-const String &TheShutdownReasonText() {
-    return TheShutdownReason;
-}
-
-// the first write error of the program log, else of a sample log of its own
-static Error LogWriteError() {
-    if (TheOLog.writeError())
-        return TheOLog.writeError();
-    return TheSmplOLog ? TheSmplOLog->writeError() : Error();
-}
-
-void FinalReport() {
-    if (TheFinalReportDone || TheFinalReportBusy)
-        return;
-    TheFinalReportBusy = true;
-    TheStopping = true;
-    Clock::Update(false);
-    Comment(2) << "got " << TheOLogTimeStamp.theXactCount << " xactions and "
-               << TheOLogTimeStamp.theErrCount << " errors" << endc;
-    if (TheShutdownReason)
-        Comment(0) << "shutdown reason: " << TheShutdownReason << endc;
-    TheStatPhaseMgr.reportAll();
-    TheOLog.close();
-    if (TheSmplOLog)
-        TheSmplOLog->close();
-    if (const Error err = LogWriteError()) {
-        std::cerr << ThePrgName << ": binary log incomplete; "
-                  << (TheOLog.writeError() ? TheOLog.name() : TheSmplOLog->name()) << ": " << err
-                  << std::endl;
-    }
-    TheFinalReportDone = true;
-    TheFinalReportBusy = false;
-}
-
-static void WriteLine(const char *line) {
-    size_t left = strlen(line);
-    while (left > 0) {
-        const ssize_t n = ::write(2, line, left);
-        if (n <= 0)
-            return;
-        line += n;
-        left -= static_cast<size_t>(n);
-    }
-}
-
-// Handlers keep errno: a failed write must not change what the interrupted call reported.
-static void ShutdownSignalHandler(const int s) {
-    const int savedErrno = errno;
-    TheShutdownSignal = s;
-    WriteLine(TheShutdownLine[s == SIGINT ? 0 : 1]);
-    errno = savedErrno;
-}
-
-static void DebugSignalHandler(int) {
-    const int savedErrno = errno;
-    const int wanted = TheDebugWanted ? 0 : 1;
-    WriteLine(TheDebugLine[wanted]);
-    TheDebugWanted = wanted;
-    errno = savedErrno;
-}
-
-static void OutOfMemoryHandler() {
-    TheMemoryReserve.reset();
-    std::clog << "ran out of memory" << std::endl;
-    ShutdownReason("insufficient memory");
-    FinalReport();
-    exitOnCfgError();
-}
-
-static void ExitHook() {
-    ShutdownReason("fatal error");
-    FinalReport();
-}
-
-static void Install(const int signo, void (*handler)(int)) {
-    struct sigaction sa = {};
-    sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    // no restart: a blocked scan returns so that the loop notices
-    sa.sa_flags = 0;
-    sigaction(signo, &sa, nullptr);
-}
-
-static void InstallSignalHandlers() {
-    snprintf(TheShutdownLine[0], sizeof(TheShutdownLine[0]), "got shutdown signal (%d)\n", SIGINT);
-    snprintf(TheShutdownLine[1], sizeof(TheShutdownLine[1]), "got shutdown signal (%d)\n", SIGTERM);
-    snprintf(TheDebugLine[0], sizeof(TheDebugLine[0]),
-             "got debug signal (%d) reverting to configured debugging level\n", TheDebugSignal);
-    snprintf(TheDebugLine[1], sizeof(TheDebugLine[1]),
-             "got debug signal (%d) detailed debugging enabled\n", TheDebugSignal);
-    Install(SIGINT, ShutdownSignalHandler);
-    Install(SIGTERM, ShutdownSignalHandler);
-    Install(TheDebugSignal, DebugSignalHandler);
-}
 
 int TyxaApp::SafeguardLimit(const int n, const int fdLimit) {
     const int s = SocketLimit(n);
@@ -257,7 +138,7 @@ int TyxaApp::ExitStatus(const int status) {
     if (status != 0)
         return status;
     FinalReport();
-    const Error err = LogWriteError();
+    const Error err = ProcessStop::LogWriteError();
     return err ? err.no() : 0;
 }
 
@@ -282,7 +163,7 @@ int TyxaApp::run(const int argc, const char *const argv[]) {
     if (TheSmplOLog && TheSmplOLog != &TheOLog)
         TheSmplOLog->flush(TheSmplOLog->size());
 
-    InstallSignalHandlers();
+    ProcessStop::InstallSignalHandlers();
 
     Clock::Update();
     startServices();
@@ -351,8 +232,7 @@ void TyxaApp::begin() {
     if (WkxSemx::TheStatsSamples.count())
         TheStatsSampleMgr.configure(StatsSampleCfgFiller::FillAll(WkxSemx::TheStatsSamples));
     configureNotifier();
-    std::atexit(ExitHook);
-    std::set_new_handler(OutOfMemoryHandler);
+    ProcessStop::InstallExitHooks();
 }
 
 void TyxaApp::configureLogs() {
@@ -788,11 +668,11 @@ void TyxaApp::step() {
     if (!unlimited)
         checkDrift(w);
     const int n = scan(unlimited ? nullptr : &w);
-    if (TheStopping)
+    if (Stopping())
         return;
     if (n < 0 && errno != EINTR)
         TheErrorMgr.reportFatal(SrcLoc(), Error::Last(), logCat());
-    applyDebugToggle();
+    ProcessStop::ApplyDebugToggle();
     if (n != 0) {
         theIdle = false;
     } else if (!theIdle && idleTout >= Time(0, 0)) {
@@ -839,22 +719,6 @@ void TyxaApp::checkDrift(const Time &wait) {
     theLastDriftCheck = now;
 }
 
-void TyxaApp::applyDebugToggle() {
-    const bool wanted = TheDebugWanted != 0;
-    if (wanted == TheDebugApplied)
-        return;
-    if (wanted) {
-        TheSavedDumpFlags = TheOpts.dump.flags();
-        TheSavedVerbLevel = TheVerbLevel;
-        TheOpts.dump.reset();
-        TheVerbLevel = 2147483647;
-    } else {
-        TheOpts.dump.flags(TheSavedDumpFlags);
-        TheVerbLevel = TheSavedVerbLevel;
-    }
-    TheDebugApplied = wanted;
-}
-
 void TyxaApp::checkIdle(const Time &idleTime) {
     const Time &idleTout = TheOpts.idleTout.value();
     if (idleTout >= Time(0, 0) && idleTime >= idleTout) {
@@ -872,7 +736,7 @@ void TyxaApp::noteMsgStrEvent(BcastChannel *ch, const char *str) {
 }
 
 bool TyxaApp::shouldStop() {
-    if (TheStopping)
+    if (Stopping())
         return true;
     if (Socket::TheOpenCount >= Socket::TheLimit) {
         Comment(0) << "active file descriptors: " << Socket::TheOpenCount
@@ -880,12 +744,7 @@ bool TyxaApp::shouldStop() {
         ShutdownReason("dangerously low on file descriptors");
         return true;
     }
-    if (TheShutdownSignal >= 0) {
-        Comment(0) << "noticed shutdown signal (" << TheShutdownSignal << ")" << endc;
-        ShutdownReason("got shutdown signal");
-        return true;
-    }
-    return false;
+    return ProcessStop::NoticeStopSignal();
 }
 
 void TyxaApp::beginCycle(int) {
@@ -898,5 +757,5 @@ void TyxaApp::endCycle() {}
 bool TyxaApp::tick() {
     if (++theTickCount % 8 == 0)
         Clock::Update(false);
-    return !TheStopping;
+    return !Stopping();
 }

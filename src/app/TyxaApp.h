@@ -99,7 +99,6 @@ protected:
     bool shouldStop();
     int scan(const Time *limit);
     void checkDrift(const Time &wait);
-    void applyDebugToggle();
     std::ostream &printAddrs(std::ostream &os, const Array<int32_t> &addrs) const;
 
     CmdLine theCmdLine;
@@ -120,13 +119,5 @@ protected:
     Time theDriftLevel;
     Time theLastDriftCheck;
 };
-
-// records a reason to stop; the first non-empty one is kept
-void ShutdownReason(const String &reason);
-bool Stopping();
-// the reason kept; unset while none
-const String &TheShutdownReasonText();
-// prints the counts and the reason, stores the phases and closes the logs, once
-void FinalReport();
 
 #endif

@@ -13,35 +13,17 @@
 #include "xstd/FileScanner.h"
 #include "xstd/NetIface.h"
 #include "xstd/Socket.h"
+#include "xstd/StopSignals.h"
 #include "xstd/gadgets.h"
 
 #include <poll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <csignal>
 #include <iostream>
 #include <vector>
 
 TyxaProbe *TheTyxaProbe = nullptr;
-
-static volatile sig_atomic_t TheInterrupt = 0;
-
-static void NoteInterrupt(int) {
-    TheInterrupt = 1;
-}
-
-// Interrupts end the phases as the duration would; a peer that goes away never ends the copy.
-static void InstallSignalHandlers() {
-    struct sigaction sa = {};
-    sa.sa_handler = NoteInterrupt;
-    sigemptyset(&sa.sa_mask);
-    // no restart, so that a blocked exchange read returns
-    sa.sa_flags = 0;
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-}
 
 // sends and receives on a blocking socket give up after tout
 static bool SetIoTimeouts(const Socket &sock, const Time &tout) {
@@ -140,12 +122,13 @@ int TyxaProbe::run(const int argc, const char *const argv[]) {
     Clock::Update();
     configure();
     reportCfg();
-    InstallSignalHandlers();
+    // interrupts end the phases as the duration would, and a blocked exchange read returns
+    StopSignals::Install();
     start();
     while (!isOver) {
         step(nullptr);
-        if (TheInterrupt) {
-            TheInterrupt = 0;
+        if (StopSignals::Caught()) {
+            StopSignals::Clear();
             cancelAlarms();
             endPhases(false);
         }

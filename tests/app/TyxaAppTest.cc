@@ -1,5 +1,6 @@
 // The application's descriptor limits, fake hosts, step waits, drift record and stop reasons.
 #include "app/TyxaApp.h"
+#include "app/ProcessStop.h"
 #include "base/OptGrp.h"
 #include "base/StrArrOpt.h"
 #include "runtime/LogCat.h"
