@@ -13,6 +13,7 @@
 #include "runtime/BcastChannel.h"
 #include "runtime/Comment.h"
 #include "runtime/CommonOpts.h"
+#include "runtime/ConsoleSetup.h"
 #include "runtime/ContentSel.h"
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/ErrorMgr.h"
@@ -236,15 +237,8 @@ void TyxaApp::begin() {
 }
 
 void TyxaApp::configureLogs() {
-    const String &console = TheOpts.console.value();
-    if (console && console != "-" && redirectConsole(console.cstr()) != ConsoleRedirect::done) {
-        std::cerr << ThePrgName << ": cannot redirect console output to '" << console
-                  << "': " << Error::Last() << std::endl;
-        exitOnCfgError();
-    }
-    configureStream(std::cout, 2);
-    configureStream(std::cerr, 2);
-    configureStream(std::clog, 2);
+    RedirectConsoleTo(TheOpts.console.value());
+    ConfigureConsoleStreams();
     if (TheOpts.log.value()) {
         createBinLog(TheOLog, TheOpts.log.value(), TheOpts.logBufSize);
         TheOLog.period(Time(5, 0));
@@ -310,8 +304,7 @@ void TyxaApp::configureRndGens() {
 }
 
 void TyxaApp::configureFds() {
-    const int limit = UsableFdLimit(setFdLimit(getMaxFdLimit()));
-    const int n = InstallScanner(TheOpts.fileScan.make(), limit);
+    const int n = InstallScanner(TheOpts.fileScan.make(), RaiseFdLimit());
     if (n < 1)
         TheErrorMgr.reportFatal(SrcLoc(), errZeroFdLimit, logCat());
     TheFileScanner->ticker(this);

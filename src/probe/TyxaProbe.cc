@@ -4,6 +4,7 @@
 #include "probe/ProbeOpts.h"
 #include "probe/ProbeStatMgr.h"
 #include "runtime/BcastChannel.h"
+#include "runtime/ConsoleSetup.h"
 #include "runtime/globals.h"
 #include "wkx/WkxNetAddrRange.h"
 #include "xstd/Assert.h"
@@ -14,7 +15,6 @@
 #include "xstd/NetIface.h"
 #include "xstd/Socket.h"
 #include "xstd/StopSignals.h"
-#include "xstd/gadgets.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -114,9 +114,7 @@ TyxaProbe::~TyxaProbe() {
 int TyxaProbe::run(const int argc, const char *const argv[]) {
     theProgName = argc > 0 && argv[0] ? argv[0] : "?";
     ThePrgName = theProgName;
-    configureStream(std::cout, 2);
-    configureStream(std::cerr, 2);
-    configureStream(std::clog, 2);
+    ConfigureConsoleStreams();
     if (!theCmdLine.parse(argc, argv) || !TheProbeOpts.validate())
         return -1;
     Clock::Update();
@@ -139,25 +137,13 @@ int TyxaProbe::run(const int argc, const char *const argv[]) {
 }
 
 void TyxaProbe::configure() {
-    configureConsole();
+    RedirectConsoleTo(TheProbeOpts.console.value());
     configureFds();
     makeAgents();
 }
 
-void TyxaProbe::configureConsole() {
-    const String &console = TheProbeOpts.console.value();
-    if (!console || console == "-")
-        return;
-    if (redirectConsole(console.cstr()) != ConsoleRedirect::done) {
-        std::cerr << theProgName << ": cannot redirect console output to '" << console
-                  << "': " << Error::Last() << std::endl;
-        exitOnCfgError();
-    }
-}
-
 void TyxaProbe::configureFds() {
-    const int limit = UsableFdLimit(setFdLimit(getMaxFdLimit()));
-    if (InstallScanner(TheProbeOpts.fileScan.make(), limit) < 1)
+    if (InstallScanner(TheProbeOpts.fileScan.make(), RaiseFdLimit()) < 1)
         ExitWithSystemError();
     TheFileScanner->ticker(this);
 }

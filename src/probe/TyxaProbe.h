@@ -56,7 +56,6 @@ public:
 
 protected:
     void configure();
-    void configureConsole();
     void configureFds();
     void makeAgents();
     void reportCfg() const;

@@ -4,6 +4,7 @@
 #include "xstd/FileLoc.h"
 #include "xstd/FileScanner.h"
 #include "xstd/Socket.h"
+#include "xstd/gadgets.h"
 
 #include <algorithm>
 #include <iostream>
@@ -16,6 +17,10 @@ int UsableFdLimit(const int limit) {
               << " file descriptors while FD_SETSIZE #defines only " << FdSet::Capacity
               << "; using lower value." << std::endl;
     return FdSet::Capacity;
+}
+
+int RaiseFdLimit() {
+    return UsableFdLimit(setFdLimit(getMaxFdLimit()));
 }
 
 int SocketLimit(const int fdLimit) {
