@@ -35,12 +35,12 @@
 #include "wkx/BenchSideSym.h"
 #include "wkx/BenchSym.h"
 #include "wkx/ExpressionSym.h"
+#include "wkx/HostRanges.h"
 #include "wkx/PhaseSym.h"
 #include "wkx/ServerSym.h"
 #include "wkx/WkxArraySym.h"
 #include "wkx/WkxCtx.h"
 #include "wkx/WkxNetAddrArraySym.h"
-#include "wkx/WkxNetAddrRange.h"
 #include "wkx/WkxNetAddrSym.h"
 #include "wkx/WkxParser.h"
 #include "wkx/WkxPp.h"
@@ -87,26 +87,6 @@ static std::vector<std::unique_ptr<ContentSel>> TheContentSels;
 int TyxaApp::SafeguardLimit(const int n, const int fdLimit) {
     const int s = SocketLimit(n);
     return fdLimit >= 0 && fdLimit < s ? fdLimit : s;
-}
-
-bool TyxaApp::FakeHostAddrs(const StrArrOpt &entries, Array<int32_t> &addrs, String &badEntry) {
-    for (int i = 0; i < entries.count(); ++i) {
-        WkxNetAddrRange range;
-        Array<NetAddr> hosts;
-        if (!range.parse(entries.item(i)) || !range.toAddrs(hosts)) {
-            badEntry = entries.item(i);
-            return false;
-        }
-        for (int h = 0; h < hosts.count(); ++h) {
-            const int32_t addr = hosts[h].addrN();
-            if (addr == -1) {
-                badEntry = entries.item(i);
-                return false;
-            }
-            addrs.append(addr);
-        }
-    }
-    return true;
 }
 
 Time TyxaApp::StepWait(const Time &idleWait, const bool hasAlarm, const Time &alarmLeft) {
@@ -413,7 +393,7 @@ void TyxaApp::createAgents() {
 
     const AgentSym *copied = nullptr;
     std::shared_ptr<const AgentSym> copy;
-    for (AgentArrayHostsIter i(WkxSemx::TheAgents, &theLclAddrs, theAgentType); i; ++i) {
+    for (AgentArrayHostsIter i(WkxSemx::TheAgents, &theLclAddrs.numbers(), theAgentType); i; ++i) {
         if (i.typedAgent() != copied) {
             copied = i.typedAgent();
             copy = AgentSymCfg::Copy(*copied);
@@ -444,18 +424,9 @@ void TyxaApp::createAgents() {
         std::cerr << theAgentType << " addresses:";
         all.print(std::cerr, "") << '\n';
         std::cerr << "local addresses: ";
-        printAddrs(std::cerr, theLclAddrs) << std::endl;
+        theLclAddrs.print(std::cerr) << std::endl;
         exitOnCfgError();
     }
-}
-
-std::ostream &TyxaApp::printAddrs(std::ostream &os, const Array<int32_t> &addrs) const {
-    for (int i = 0; i < addrs.count(); ++i) {
-        in_addr a;
-        a.s_addr = static_cast<in_addr_t>(addrs[i]);
-        os << (i ? " " : "") << NetAddr(a, -1);
-    }
-    return os;
 }
 
 void TyxaApp::createAliases() {
@@ -465,7 +436,7 @@ void TyxaApp::createAliases() {
         Comment(5) << "fyi: " << reason.str() << "; will not attempt to create agent addresses"
                    << endc;
     // read again, new aliases included
-    theLclAddrs.count(0);
+    theLclAddrs.clear();
 }
 
 void TyxaApp::makeAliases(std::ostream &reason) {
@@ -511,7 +482,7 @@ void TyxaApp::makeAliases(std::ostream &reason) {
     getLocalAddrs();
     int made = 0;
     for (int k = 0; k < hostAddrs.count(); ++k) {
-        if (isLocal(hostAddrs[k].addrN()))
+        if (theLclAddrs.has(hostAddrs[k].addrN()))
             made += makeHostAliases(k, agentsPerHost, agentAddrs);
     }
     if (made > 0) {
@@ -523,7 +494,7 @@ void TyxaApp::makeAliases(std::ostream &reason) {
     for (int k = 0; k < hostAddrs.count(); ++k)
         std::cerr << ' ' << hostAddrs[k];
     std::cerr << '\n' << "local addresses: ";
-    printAddrs(std::cerr, theLclAddrs) << std::endl;
+    theLclAddrs.print(std::cerr) << std::endl;
     exitOnCfgError();
 }
 
@@ -561,33 +532,24 @@ int TyxaApp::makeHostAliases(const int k, const int agentsPerHost,
     return aliasCount;
 }
 
-bool TyxaApp::isLocal(const int32_t addr) const {
-    for (int i = 0; i < theLclAddrs.count(); ++i) {
-        if (theLclAddrs[i] == addr)
-            return true;
-    }
-    return false;
-}
-
 void TyxaApp::getLocalAddrs() {
     if (TheOpts.fakeHosts.count()) {
+        Array<NetAddr> fakes;
         String bad;
-        if (!FakeHostAddrs(TheOpts.fakeHosts, theLclAddrs, bad)) {
+        if (!ExpandHostRanges(TheOpts.fakeHosts, HostNames::refused, fakes, bad)) {
             std::cerr << ThePrgName << ": cannot convert fake host `" << bad
                       << "' to an IP address or range" << std::endl;
             exitOnCfgError();
         }
+        theLclAddrs.add(fakes);
         return;
     }
-    Array<NetAddr> addrs;
-    if (!getIfaceAddrs(addrs, String())) {
+    if (!theLclAddrs.addIfaces()) {
         std::cerr << ThePrgName
                   << ": cannot get a list of all available network interfaces: " << Error::Last()
                   << std::endl;
         exitOnCfgError();
     }
-    for (int i = 0; i < addrs.count(); ++i)
-        theLclAddrs.append(addrs[i].addrN());
 }
 
 void TyxaApp::reportCfg() {

@@ -8,6 +8,7 @@
 #include "runtime/BcastRcver.h"
 #include "xstd/Array.h"
 #include "xstd/FileScanTicker.h"
+#include "xstd/LocalAddrs.h"
 #include "xstd/String.h"
 #include "xstd/Time.h"
 
@@ -19,7 +20,6 @@
 class Agent;
 class OLog;
 class OptGrp;
-class StrArrOpt;
 class TyxaOLog;
 class WkxNetAddrSym;
 
@@ -29,8 +29,6 @@ class TyxaApp : public FileScanTicker, public BcastRcver {
 public:
     // the open sockets allowed: SocketLimit of n, lowered to a non-negative fdLimit
     static int SafeguardLimit(int n, int fdLimit);
-    // every address of each entry; false with the bad entry in badEntry
-    static bool FakeHostAddrs(const StrArrOpt &entries, Array<int32_t> &addrs, String &badEntry);
     // the positive wait of a step is at least 1 ms
     static Time StepWait(const Time &idleWait, bool hasAlarm, const Time &alarmLeft);
     // For a program that serves others: the end of its phases does not stop it, 300 s
@@ -93,17 +91,15 @@ protected:
     void makeAliases(std::ostream &reason);
     // the aliases of the bench host k; their number
     int makeHostAliases(int k, int agentsPerHost, const Array<const WkxNetAddrSym *> &agentAddrs);
-    bool isLocal(int32_t addr) const;
     void getLocalAddrs();
     void reportRUsage() const;
     bool shouldStop();
     int scan(const Time *limit);
     void checkDrift(const Time &wait);
-    std::ostream &printAddrs(std::ostream &os, const Array<int32_t> &addrs) const;
 
     CmdLine theCmdLine;
     String theCfgText;
-    Array<int32_t> theLclAddrs; // network byte order
+    LocalAddrs theLclAddrs;
     std::vector<AgentSymCfg> theAgentCfgs;
     std::vector<std::unique_ptr<Agent>> theAgents;
     String theAgentType;

@@ -6,13 +6,13 @@
 #include "runtime/BcastChannel.h"
 #include "runtime/ConsoleSetup.h"
 #include "runtime/globals.h"
-#include "wkx/WkxNetAddrRange.h"
+#include "wkx/HostRanges.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
 #include "xstd/FdLimits.h"
 #include "xstd/FileLoc.h"
 #include "xstd/FileScanner.h"
-#include "xstd/NetIface.h"
+#include "xstd/LocalAddrs.h"
 #include "xstd/Socket.h"
 #include "xstd/StopSignals.h"
 
@@ -73,30 +73,11 @@ void TyxaProbe::SendStats(Socket &s, const NetAddr &peer) {
 }
 
 bool TyxaProbe::ExpandHosts(const StrArrOpt &items, Array<NetAddr> &addrs) {
-    for (int i = 0; i < items.count(); ++i) {
-        WkxNetAddrRange range;
-        if (!range.parse(items.item(i)) || !range.toAddrs(addrs)) {
-            std::cerr << ThePrgName << ": malformed host address: `" << items.item(i) << std::endl;
-            return false;
-        }
-    }
-    return true;
-}
-
-Array<NetAddr> TyxaProbe::LocalAddrs(const Array<NetAddr> &addrs, const Array<NetAddr> &lclAddrs) {
-    Array<NetAddr> local;
-    for (int i = 0; i < addrs.count(); ++i) {
-        const int32_t addrN = addrs[i].addrN();
-        if (addrN == -1)
-            continue;
-        for (int l = 0; l < lclAddrs.count(); ++l) {
-            if (lclAddrs[l].addrN() == addrN) {
-                local.append(addrs[i]);
-                break;
-            }
-        }
-    }
-    return local;
+    String bad;
+    if (ExpandHostRanges(items, HostNames::allowed, addrs, bad))
+        return true;
+    std::cerr << ThePrgName << ": malformed host address: `" << bad << std::endl;
+    return false;
 }
 
 TyxaProbe::TyxaProbe() {
@@ -149,7 +130,7 @@ void TyxaProbe::configureFds() {
 }
 
 void TyxaProbe::makeAgents() {
-    if (!getIfaceAddrs(theLclAddrs, String())) {
+    if (!theLclAddrs.addIfaces()) {
         std::cerr << theProgName
                   << ": cannot get a list of all available addresses: " << Error::Last()
                   << std::endl;
@@ -158,8 +139,8 @@ void TyxaProbe::makeAgents() {
     if (!ExpandHosts(TheProbeOpts.clients, theCltHosts) ||
         !ExpandHosts(TheProbeOpts.servers, theSrvHosts))
         exitOnCfgError();
-    theLclCltHosts = LocalAddrs(theCltHosts, theLclAddrs);
-    theLclSrvHosts = LocalAddrs(theSrvHosts, theLclAddrs);
+    theLclCltHosts = theLclAddrs.select(theCltHosts);
+    theLclSrvHosts = theLclAddrs.select(theSrvHosts);
 
     if (theLclCltHosts.empty() && theLclSrvHosts.empty()) {
         std::cerr << theProgName << ": no specified host addresses match local addresses" << '\n';
@@ -210,7 +191,9 @@ void TyxaProbe::reportAddrs(std::ostream &os) const {
     PrintAddrs(os, theLclSrvHosts);
     os << '\n' << '\n';
     os << "all local addresses: ";
-    PrintAddrs(os, theLclAddrs);
+    if (!theLclAddrs.empty())
+        os << ' ';
+    theLclAddrs.print(os);
     os << std::endl;
 }
 

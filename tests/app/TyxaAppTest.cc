@@ -1,22 +1,14 @@
-// The application's descriptor limits, fake hosts, step waits, drift record and stop reasons.
+// The application's descriptor limits, step waits, drift record and stop reasons.
 #include "app/TyxaApp.h"
 #include "app/ProcessStop.h"
-#include "base/OptGrp.h"
-#include "base/StrArrOpt.h"
 #include "runtime/LogCat.h"
 #include "xstd/FdLimits.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
 #include <string>
 
 namespace {
-
-int32_t Addr(const char *dotted) {
-    return static_cast<int32_t>(inet_addr(dotted));
-}
 
 // an application without agents, to reach the steps one by one
 class BareApp : public TyxaApp {
@@ -65,29 +57,6 @@ TEST(TyxaAppTest, DescriptorLimitsAndSafeguard) {
         } else {
             EXPECT_EQ(err, "");
         }
-    }
-}
-
-TEST(TyxaAppTest, FakeHostsExpandRangesInOrder) {
-    OptGrp grp;
-    StrArrOpt hosts(&grp, "fake_hosts <list>", "");
-    ASSERT_TRUE(hosts.parse("fake_hosts", "127.0.0.5,127.0.0.1-3"));
-    Array<int32_t> addrs;
-    String bad;
-    ASSERT_TRUE(TyxaApp::FakeHostAddrs(hosts, addrs, bad));
-    ASSERT_EQ(addrs.count(), 4);
-    EXPECT_EQ(addrs[0], Addr("127.0.0.5"));
-    EXPECT_EQ(addrs[1], Addr("127.0.0.1"));
-    EXPECT_EQ(addrs[3], Addr("127.0.0.3"));
-
-    for (const char *entry : {"nonsense", "127.0.0.256", "host.example"}) {
-        OptGrp badGrp;
-        StrArrOpt badHosts(&badGrp, "fake_hosts <list>", "");
-        ASSERT_TRUE(badHosts.parse("fake_hosts", String("127.0.0.1,") + entry));
-        Array<int32_t> some;
-        String which;
-        EXPECT_FALSE(TyxaApp::FakeHostAddrs(badHosts, some, which)) << entry;
-        EXPECT_EQ(which, entry);
     }
 }
 
