@@ -1,51 +1,34 @@
 #include "app/TyxaApp.h"
 
-#include "app/AddrMapSymCfg.h"
-#include "app/PhaseCfgFiller.h"
+#include "app/AgentAliases.h"
 #include "app/ProcessStop.h"
-#include "app/ServerSymContentCfg.h"
-#include "app/StatsSampleCfgFiller.h"
+#include "app/RunBinder.h"
 #include "base/ContTypeStat.h"
-#include "base/OLogTimeStamp.h"
-#include "runtime/AddrMap.h"
-#include "runtime/AddrSubsts.h"
+#include "base/UniqId.h"
 #include "runtime/Agent.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/Comment.h"
 #include "runtime/CommonOpts.h"
 #include "runtime/ConsoleSetup.h"
-#include "runtime/ContentSel.h"
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/ErrorMgr.h"
-#include "runtime/HostCfg.h"
-#include "runtime/HostMap.h"
-#include "runtime/LogCat.h"
 #include "runtime/RepHttpHdr.h"
 #include "runtime/ReqHttpHdr.h"
 #include "runtime/StatCycle.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/StatsSampleMgr.h"
-#include "runtime/StatusNotifier.h"
 #include "runtime/TyxaOLog.h"
 #include "runtime/globals.h"
 #include "runtime/httpDate.h"
-#include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "wkx/AgentSym.h"
-#include "wkx/BenchSideSym.h"
-#include "wkx/BenchSym.h"
-#include "wkx/ExpressionSym.h"
 #include "wkx/HostRanges.h"
-#include "wkx/PhaseSym.h"
-#include "wkx/ServerSym.h"
-#include "wkx/WkxArraySym.h"
 #include "wkx/WkxCtx.h"
 #include "wkx/WkxNetAddrArraySym.h"
 #include "wkx/WkxNetAddrSym.h"
 #include "wkx/WkxParser.h"
 #include "wkx/WkxPp.h"
 #include "wkx/WkxSemx.h"
-#include "wkx/recordMembers.h"
 #include "xstd/AlarmClock.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
@@ -53,36 +36,26 @@
 #include "xstd/FdLimits.h"
 #include "xstd/FileLoc.h"
 #include "xstd/FileScanner.h"
-#include "xstd/NetIface.h"
 #include "xstd/ResourceUsage.h"
 #include "xstd/Rnd.h"
 #include "xstd/RndPermut.h"
 #include "xstd/Socket.h"
 #include "xstd/gadgets.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <new>
 #include <sstream>
 
-static std::unique_ptr<StatCycle> TheStatCycle;
-static std::unique_ptr<StatusNotifier> TheNotifier;
-static std::unique_ptr<TyxaOLog> TheOwnSmplOLog;
-// what the address and host maps point into, kept until the process ends
-static std::vector<std::unique_ptr<AddrMapSymCfg>> TheAddrMapCfgs;
-static std::vector<std::unique_ptr<ServerSymContentCfg>> TheSrvContentCfgs;
-static std::vector<std::unique_ptr<ContentSel>> TheContentSels;
+// Lives as long as the process: the final report closes its sample log after the
+// application is gone, and set-ups that bind hosts through a passing application keep them.
+static RunBinder TheRunBinder;
 
 int TyxaApp::SafeguardLimit(const int n, const int fdLimit) {
     const int s = SocketLimit(n);
@@ -207,12 +180,10 @@ void TyxaApp::begin() {
     std::signal(SIGHUP, SIG_IGN);
     configureFds();
     configureHosts();
-    TheStatCycle = std::make_unique<StatCycle>();
-    TheStatCycle->period(TheOpts.statsCycle.value());
-    configurePhases();
-    if (WkxSemx::TheStatsSamples.count())
-        TheStatsSampleMgr.configure(StatsSampleCfgFiller::FillAll(WkxSemx::TheStatsSamples));
-    configureNotifier();
+    TheRunBinder.bindStatCycle(TheOpts.statsCycle.value());
+    TheRunBinder.bindPhases();
+    TheRunBinder.bindStatsSamples();
+    TheRunBinder.bindNotifier(TheOpts.label.value(), TheOpts.notify.value());
     ProcessStop::InstallExitHooks();
 }
 
@@ -224,8 +195,7 @@ void TyxaApp::configureLogs() {
         TheOLog.period(Time(5, 0));
     }
     if (TheOpts.sampleLog.value()) {
-        TheOwnSmplOLog = std::make_unique<TyxaOLog>();
-        TheSmplOLog = TheOwnSmplOLog.get();
+        TheSmplOLog = &TheRunBinder.ownSampleLog();
         createBinLog(*TheSmplOLog, TheOpts.sampleLog.value(), TheOpts.sampleLogBufSize);
     } else {
         TheSmplOLog = &TheOLog;
@@ -294,97 +264,7 @@ void TyxaApp::configureFds() {
 }
 
 void TyxaApp::configureHosts() {
-    Array<const AddrMapCfg *> maps;
-    for (int i = 0; i < WkxSemx::TheAddrMaps.count(); ++i) {
-        TheAddrMapCfgs.push_back(std::make_unique<AddrMapSymCfg>(
-            *symAs<AddrMapSym>(WkxSemx::TheAddrMaps[i].get(), "AddrMap")));
-        maps.append(TheAddrMapCfgs.back().get());
-    }
-    TheAddrMap->configure(maps);
-
-    Array<Array<NetAddr>> groups;
-    for (int i = 0; i < WkxSemx::TheSubstGroups.count(); ++i) {
-        const WkxArraySym &group = WkxSemx::TheSubstGroups[i]->as<WkxArraySym>("Array");
-        Array<NetAddr> addrs;
-        for (int a = 0; a < group.count(); ++a)
-            addrs.append(group.item(a)->as<ExpressionSym>("Expression").netAddr());
-        groups.append(std::move(addrs));
-    }
-    TheAddrSubsts->configure(groups);
-
-    int srvCount = 0;
-    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i)
-        ++srvCount;
-    *TheHostMap = HostMap(srvCount);
-
-    // one selection per server record, in record order
-    const ServerSym *lastSym = nullptr;
-    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i) {
-        const ServerSym *sym = symAs<ServerSym>(i.typedAgent(), "Server");
-        if (sym == lastSym)
-            continue;
-        lastSym = sym;
-        TheSrvContentCfgs.push_back(std::make_unique<ServerSymContentCfg>(*sym));
-        TheContentSels.push_back(std::make_unique<ContentSel>());
-        TheContentSels.back()->configure(*TheSrvContentCfgs.back());
-        Assert(TheContentSels.size() <= static_cast<size_t>(srvCount));
-    }
-
-    lastSym = nullptr;
-    size_t selIdx = 0;
-    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i) {
-        const ServerSym *sym = symAs<ServerSym>(i.typedAgent(), "Server");
-        if (lastSym && sym != lastSym)
-            ++selIdx;
-        lastSym = sym;
-        const NetAddr &host = i.host();
-        if (host.isDomainName()) {
-            std::cerr << SrcLoc() << "server host address must be an IP, got: " << host
-                      << std::endl;
-            exitOnCfgError();
-        }
-        int idx = -1;
-        if (TheHostMap->find(host, idx)) {
-            std::cerr << SrcLoc() << "server address " << host << " repeated twice!" << std::endl;
-            exitOnCfgError();
-        }
-        Assert(selIdx < TheContentSels.size());
-        HostCfg *cfg = TheHostMap->add(idx, host);
-        cfg->theContent = TheContentSels[selIdx].get();
-        if (!TheAddrMap->hasAddr(host))
-            TheAddrMap->add(host);
-    }
-}
-
-void TyxaApp::configurePhases() {
-    if (!WkxSemx::ThePhases.count()) {
-        std::cerr << ThePrgName
-                  << ": warning: no run phases were specified; generating and using default phase"
-                  << std::endl;
-        auto dflt = std::make_unique<PhaseSym>();
-        dflt->setLoc(FileLoc("-", 1));
-        dflt->setName("dflt");
-        WkxSemx::ThePhases.append(std::move(dflt));
-    }
-    const StatPhase *prev = nullptr;
-    for (int i = 0; i < WkxSemx::ThePhases.count(); ++i) {
-        const PhaseSym *sym = symAs<PhaseSym>(WkxSemx::ThePhases[i].get(), "Phase");
-        auto phase = std::make_unique<StatPhase>();
-        phase->configure(PhaseCfgFiller::Fill(*sym), prev);
-        prev = phase.get();
-        TheStatPhaseMgr.add(std::move(phase));
-    }
-}
-
-void TyxaApp::configureNotifier() {
-    const NetAddr &addr = TheOpts.notify.value();
-    if (!addr)
-        return;
-    TheNotifier = std::make_unique<StatusNotifier>(TheOpts.label.value(), addr);
-    if (TheNotifier->active())
-        TheStatCycle->owner(TheNotifier.get());
-    else
-        TheNotifier.reset();
+    TheRunBinder.bindHosts();
 }
 
 void TyxaApp::createAgents() {
@@ -430,106 +310,17 @@ void TyxaApp::createAgents() {
 }
 
 void TyxaApp::createAliases() {
+    AgentAliases aliases(sideName(), theAgentType);
     std::ostringstream reason;
-    makeAliases(reason);
+    if (aliases.plan(reason)) {
+        getLocalAddrs();
+        aliases.make(theLclAddrs);
+    }
     if (!reason.str().empty())
         Comment(5) << "fyi: " << reason.str() << "; will not attempt to create agent addresses"
                    << endc;
     // read again, new aliases included
     theLclAddrs.clear();
-}
-
-void TyxaApp::makeAliases(std::ostream &reason) {
-    const BenchSym *bench = symAs<BenchSym>(WkxSemx::TheBench.get(), "Bench");
-    if (!bench) {
-        reason << "no bench selected with use()";
-        return;
-    }
-    const BenchSideSym *side = bench->side(sideName());
-    Array<NetAddr> hostAddrs;
-    if (side && !side->hostAddrs(hostAddrs))
-        hostAddrs.count(0);
-    if (hostAddrs.empty()) {
-        reason << "no real host addresses for " << theAgentType << " side specified";
-        return;
-    }
-    Array<const WkxNetAddrSym *> agentAddrs;
-    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, theAgentType); i; ++i) {
-        Assert(i.hostSym());
-        agentAddrs.append(i.hostSym());
-    }
-    if (agentAddrs.empty()) {
-        reason << "no " << theAgentType << " agents found";
-        return;
-    }
-    theAgentAddrMask = side->addrMaskSym();
-    if (!theAgentAddrMask) {
-        reason << "no address mask for " << theAgentType << " agents";
-        return;
-    }
-    if (!theAgentAddrMask->ifName()) {
-        reason << "no interface name for address mask for " << theAgentType << " agents";
-        return;
-    }
-    if (agentAddrs.count() % hostAddrs.count() != 0) {
-        reason << "the number of virtual agent addresses (" << agentAddrs.count()
-               << ") is not divisible by the number of "
-               << "real host addresess (" << hostAddrs.count() << ")";
-        return;
-    }
-
-    const int agentsPerHost = agentAddrs.count() / hostAddrs.count();
-    getLocalAddrs();
-    int made = 0;
-    for (int k = 0; k < hostAddrs.count(); ++k) {
-        if (theLclAddrs.has(hostAddrs[k].addrN()))
-            made += makeHostAliases(k, agentsPerHost, agentAddrs);
-    }
-    if (made > 0) {
-        Comment(6) << "fyi: created " << made << " agent addresses total" << endc;
-        return;
-    }
-    std::cerr << ThePrgName << ": no specified host addresses match local addresses" << '\n'
-              << "host addresses:";
-    for (int k = 0; k < hostAddrs.count(); ++k)
-        std::cerr << ' ' << hostAddrs[k];
-    std::cerr << '\n' << "local addresses: ";
-    theLclAddrs.print(std::cerr) << std::endl;
-    exitOnCfgError();
-}
-
-int TyxaApp::makeHostAliases(const int k, const int agentsPerHost,
-                             const Array<const WkxNetAddrSym *> &agentAddrs) {
-    Assert(theAgentAddrMask);
-    const String ifName = theAgentAddrMask->ifName();
-    Assert(ifName);
-    int dfltSubnet = agentAddrs.count() <= 255 ? 24 : 16;
-    theAgentAddrMask->subnet(dfltSubnet);
-
-    NetIface iface;
-    iface.name(ifName);
-    if (iface.delAliases() < 0) {
-        ReportError();
-        std::cerr << ifName << ": error: failed to delete old aliases" << std::endl;
-    }
-    int aliasCount = 0;
-    for (int i = 0; i < agentsPerHost && k * agentsPerHost + i < agentAddrs.count(); ++i) {
-        const WkxNetAddrSym &sym = *agentAddrs[k * agentsPerHost + i];
-        int bits = dfltSubnet;
-        sym.subnet(bits);
-        in_addr mask;
-        mask.s_addr = htonl(bits <= 0 ? 0 : bits >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> bits));
-        const NetAddr addr = sym.val();
-        if (!iface.addAlias(addr, i, mask)) {
-            ReportError();
-            std::cerr << ifName << ": error: failed to create new alias (" << addr << "/" << bits
-                      << ")" << std::endl;
-            exitOnCfgError();
-        }
-        ++aliasCount;
-    }
-    AssertExit(aliasCount == agentsPerHost);
-    return aliasCount;
 }
 
 void TyxaApp::getLocalAddrs() {
@@ -598,7 +389,7 @@ void TyxaApp::logState(OLog &log) {
 
 void TyxaApp::startServices() {
     TheStatPhaseMgr.start();
-    TheStatCycle->start();
+    TheRunBinder.statCycle().start();
 }
 
 void TyxaApp::startAgents() {

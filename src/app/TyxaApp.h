@@ -21,7 +21,6 @@ class Agent;
 class OLog;
 class OptGrp;
 class TyxaOLog;
-class WkxNetAddrSym;
 
 // A program derives from it, names its agents' record type and makes its agents.
 // run() goes through start-up once, then steps until the first stop reason.
@@ -83,14 +82,9 @@ protected:
     void createBinLog(TyxaOLog &log, const String &fname, class SizeOpt &bufSize);
     void configureRndGens();
     void configureFds();
+    // the hosts of the run's binding, for set-ups that need them alone
     void configureHosts();
-    void configurePhases();
-    void configureNotifier();
     void createAliases();
-    // writes why no alias is made, or makes them
-    void makeAliases(std::ostream &reason);
-    // the aliases of the bench host k; their number
-    int makeHostAliases(int k, int agentsPerHost, const Array<const WkxNetAddrSym *> &agentAddrs);
     void getLocalAddrs();
     void reportRUsage() const;
     bool shouldStop();
@@ -103,7 +97,6 @@ protected:
     std::vector<AgentSymCfg> theAgentCfgs;
     std::vector<std::unique_ptr<Agent>> theAgents;
     String theAgentType;
-    const WkxNetAddrSym *theAgentAddrMask = nullptr; // of the bench side, once looked up
     Time theIdleStart;
     Time theIdleDeadline;
     bool theIdle = false;
