@@ -27,6 +27,7 @@
 #include "wkx/recordMembers.h"
 #include "xstd/Assert.h"
 #include "xstd/FileLoc.h"
+#include "xstd/cfgMessage.h"
 
 #include <iostream>
 
@@ -81,14 +82,13 @@ void RunBinder::bindHosts() {
         lastSym = sym;
         const NetAddr &host = i.host();
         if (host.isDomainName()) {
-            std::cerr << SrcLoc() << "server host address must be an IP, got: " << host
-                      << std::endl;
-            exitOnCfgError();
+            cfgMessage(SrcLoc()) << "server host address must be an IP, got: " << host;
+            cfgExit();
         }
         int idx = -1;
         if (TheHostMap->find(host, idx)) {
-            std::cerr << SrcLoc() << "server address " << host << " repeated twice!" << std::endl;
-            exitOnCfgError();
+            cfgMessage(SrcLoc()) << "server address " << host << " repeated twice!";
+            cfgExit();
         }
         Assert(selIdx < theContentSels.size());
         HostCfg *cfg = TheHostMap->add(idx, host);
