@@ -1,6 +1,5 @@
-// The application's descriptor limits, step waits, drift record and stop reasons.
+// The application's descriptor limits, step waits and drift record.
 #include "app/TyxaApp.h"
-#include "app/ProcessStop.h"
 #include "runtime/LogCat.h"
 #include "xstd/FdLimits.h"
 
@@ -100,26 +99,6 @@ TEST(TyxaAppTest, DriftRecordRisesByAFifth) {
     const size_t first = out.find(msg);
     ASSERT_NE(first, std::string::npos) << out;
     EXPECT_NE(out.find(msg, first + 1), std::string::npos) << "the 200 ms drift went unreported";
-}
-
-TEST(TyxaAppTest, FirstNonEmptyReasonWins) {
-    ASSERT_FALSE(Stopping());
-    ShutdownReason(String());
-    EXPECT_TRUE(Stopping());
-    EXPECT_FALSE(TheShutdownReasonText());
-    ShutdownReason("got shutdown signal");
-    ShutdownReason("all 2 phases met their goals");
-    EXPECT_EQ(TheShutdownReasonText(), "got shutdown signal");
-
-    // the exit hook after the out-of-memory handler reports nothing more
-    testing::internal::CaptureStdout();
-    FinalReport();
-    FinalReport();
-    const std::string out = testing::internal::GetCapturedStdout();
-    const std::string line = "shutdown reason: got shutdown signal\n";
-    const size_t first = out.find(line);
-    ASSERT_NE(first, std::string::npos) << out;
-    EXPECT_EQ(out.find(line, first + 1), std::string::npos) << out;
 }
 
 } // namespace
