@@ -1,5 +1,5 @@
-// The application of every traffic program: options, configuration, logs, agents,
-// the main loop and the orderly stop.
+// The application of every traffic program: options, configuration, logs, agents and
+// the main loop. How it stops is ProcessStop's; what the run binds is RunBinder's.
 #ifndef TYXA_APP_TYXAAPP_H
 #define TYXA_APP_TYXAAPP_H
 
