@@ -4,10 +4,10 @@
 #include "runtime/ConnIdx.h"
 #include "runtime/LogCat.h"
 #include "wkx/RobotSym.h"
-#include "wkx/cfgMessage.h"
 #include "xstd/Assert.h"
 #include "xstd/FileScanner.h"
 #include "xstd/Rnd.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
 

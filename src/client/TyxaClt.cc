@@ -13,8 +13,8 @@
 #include "runtime/StatIntvl.h"
 #include "wkx/RobotSym.h"
 #include "wkx/WkxSemx.h"
-#include "wkx/cfgMessage.h"
 #include "xstd/Assert.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
 

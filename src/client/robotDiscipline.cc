@@ -1,8 +1,8 @@
 #include "client/robotDiscipline.h"
 
 #include "wkx/RobotSym.h"
-#include "wkx/cfgMessage.h"
 #include "xstd/RndDistr.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
 

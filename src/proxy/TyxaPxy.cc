@@ -24,8 +24,8 @@
 #include "wkx/ProxySym.h"
 #include "wkx/RobotSym.h"
 #include "wkx/ServerSym.h"
-#include "wkx/cfgMessage.h"
 #include "xstd/Assert.h"
+#include "xstd/cfgMessage.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "wkx/ServerSym.h"
 #include "wkx/StringSym.h"
 #include "wkx/WkxArraySym.h"
-#include "wkx/cfgMessage.h"
 #include "wkx/recordMembers.h"
 #include "xstd/Assert.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/Rnd.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
 

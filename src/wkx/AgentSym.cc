@@ -5,10 +5,10 @@
 #include "wkx/StringSym.h"
 #include "wkx/UniqIdSym.h"
 #include "wkx/WkxArraySym.h"
-#include "wkx/cfgMessage.h"
 #include "wkx/recordMembers.h"
 #include "xstd/Assert.h"
 #include "xstd/TblDistr.h"
+#include "xstd/cfgMessage.h"
 
 #include <iostream>
 

@@ -1,8 +1,8 @@
 #include "wkx/ExpressionSym.h"
 
-#include "wkx/cfgMessage.h"
 #include "xstd/Assert.h"
 #include "xstd/NetAddr.h"
+#include "xstd/cfgMessage.h"
 
 #include <cmath>
 #include <ostream>

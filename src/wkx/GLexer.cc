@@ -1,6 +1,6 @@
 #include "wkx/GLexer.h"
 
-#include "wkx/cfgMessage.h"
+#include "xstd/cfgMessage.h"
 
 #include <istream>
 

@@ -1,7 +1,7 @@
 #include "wkx/GParser.h"
 
 #include "wkx/TokenSym.h"
-#include "wkx/cfgMessage.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #include "wkx/LexToken.h"
 
-#include "wkx/cfgMessage.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
 

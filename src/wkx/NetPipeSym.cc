@@ -1,9 +1,9 @@
 #include "wkx/NetPipeSym.h"
 
-#include "wkx/cfgMessage.h"
 #include "wkx/recordMembers.h"
 #include "xstd/Assert.h"
 #include "xstd/BigSize.h"
+#include "xstd/cfgMessage.h"
 
 #include <cstdint>
 #include <ostream>

@@ -2,11 +2,11 @@
 
 #include "wkx/DnsResolverSym.h"
 #include "wkx/WkxArraySym.h"
-#include "wkx/cfgMessage.h"
 #include "wkx/recordMembers.h"
 #include "xstd/Assert.h"
 #include "xstd/ExpDistr.h"
 #include "xstd/Rnd.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
 

@@ -1,9 +1,9 @@
 #include "wkx/WkxArraySym.h"
 
-#include "wkx/cfgMessage.h"
 #include "xstd/Assert.h"
 #include "xstd/TblDistr.h"
 #include "xstd/UnifDistr.h"
+#include "xstd/cfgMessage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,12 +18,12 @@
 #include "wkx/WkxListSym.h"
 #include "wkx/WkxNetAddrArraySym.h"
 #include "wkx/WkxSemx.h"
-#include "wkx/cfgMessage.h"
 #include "wkx/semxHelpers.h"
 #include "xstd/Assert.h"
 #include "xstd/LoadTblDistr.h"
 #include "xstd/RndDistr.h"
 #include "xstd/TblDistr.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
 #include <utility>

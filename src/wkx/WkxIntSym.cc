@@ -8,7 +8,7 @@
 #include "wkx/SizeSym.h"
 #include "wkx/TimeSym.h"
 #include "wkx/WkxArraySym.h"
-#include "wkx/cfgMessage.h"
+#include "xstd/cfgMessage.h"
 
 #include <cmath>
 #include <cstring>

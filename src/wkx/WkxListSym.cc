@@ -1,7 +1,7 @@
 #include "wkx/WkxListSym.h"
 
-#include "wkx/cfgMessage.h"
 #include "xstd/Assert.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
 

@@ -3,8 +3,8 @@
 #include "wkx/StringSym.h"
 #include "wkx/WkxIntSym.h"
 #include "wkx/WkxNetAddrArraySym.h"
-#include "wkx/cfgMessage.h"
 #include "xstd/Assert.h"
+#include "xstd/cfgMessage.h"
 
 #include <arpa/inet.h>
 

@@ -1,7 +1,7 @@
 #include "wkx/WkxPp.h"
 
 #include "wkx/WkxLexer.h"
-#include "wkx/cfgMessage.h"
+#include "xstd/cfgMessage.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

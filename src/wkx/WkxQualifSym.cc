@@ -1,8 +1,8 @@
 #include "wkx/WkxQualifSym.h"
 
 #include "wkx/DistrSym.h"
-#include "wkx/cfgMessage.h"
 #include "xstd/Assert.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
 

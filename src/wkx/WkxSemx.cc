@@ -22,13 +22,13 @@
 #include "wkx/WkxNetAddrSym.h"
 #include "wkx/WkxNodeSym.h"
 #include "wkx/WkxQualifSym.h"
-#include "wkx/cfgMessage.h"
 #include "wkx/semxHelpers.h"
 #include "wkx/wkxLiterals.h"
 #include "xstd/Assert.h"
 #include "xstd/BigSize.h"
 #include "xstd/NetAddr.h"
 #include "xstd/Rnd.h"
+#include "xstd/cfgMessage.h"
 #include "xstd/gadgets.h"
 
 #include <cctype>

@@ -5,9 +5,9 @@
 #include "wkx/SymTblItem.h"
 #include "wkx/SynSym.h"
 #include "wkx/WkxRecSym.h"
-#include "wkx/cfgMessage.h"
 #include "xstd/Assert.h"
 #include "xstd/String.h"
+#include "xstd/cfgMessage.h"
 
 #include <memory>
 #include <ostream>

@@ -6,9 +6,9 @@
 #include "wkx/SynSym.h"
 #include "wkx/TimeSym.h"
 #include "wkx/WkxSemx.h"
-#include "wkx/cfgMessage.h"
 #include "xstd/FileLoc.h"
 #include "xstd/Time.h"
+#include "xstd/cfgMessage.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "wkx/cfgMessage.h"
+#include "xstd/cfgMessage.h"
 
 #include "xstd/Assert.h"
 

@@ -1,6 +1,6 @@
-// Configuration-language messages on the error stream and the end of a failed run.
-#ifndef TYXA_WKX_CFGMESSAGE_H
-#define TYXA_WKX_CFGMESSAGE_H
+// Configuration messages on the error stream and the end of a failed run.
+#ifndef TYXA_XSTD_CFGMESSAGE_H
+#define TYXA_XSTD_CFGMESSAGE_H
 
 #include "xstd/FileLoc.h"
 
