@@ -160,7 +160,3 @@ DnsResolverSym *RobotSym::dnsResolver() const {
     Assert(ownedRec()->find("dns_resolver", di));
     return memberValue<DnsResolverSym>(*di);
 }
-
-bool RobotSym::proxies(Array<int> &) const {
-    return false;
-}
