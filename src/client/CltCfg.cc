@@ -20,13 +20,10 @@
 #include "xstd/RndDistr.h"
 
 #include <iostream>
+#include <memory>
 #include <utility>
-#include <vector>
 
 namespace {
-
-// the representatives hung on host-map entries, kept for the whole run
-std::vector<std::unique_ptr<SrvRep>> TheSrvReps;
 
 void badOrigin(const FileLoc &loc, const NetAddr &addr, const NetAddr &name) {
     Comment(0) << loc << "Robot cannot find"
@@ -37,11 +34,9 @@ void badOrigin(const FileLoc &loc, const NetAddr &addr, const NetAddr &name) {
 } // namespace
 
 SrvRep *CltCfg::ServerRep(HostCfg &host, const int32_t viserv) {
-    if (!host.theServerRep) {
-        TheSrvReps.push_back(std::make_unique<SrvRep>(host.theAddr, viserv));
-        host.theServerRep = TheSrvReps.back().get();
-    }
-    return host.theServerRep;
+    if (!host.theServerRep)
+        host.theServerRep = std::make_unique<SrvRep>(host.theAddr, viserv);
+    return host.theServerRep.get();
 }
 
 Array<String> CltCfg::ReqTypeNames() {
