@@ -54,6 +54,9 @@ protected:
     SynSym &operator=(const SynSym &) = delete;
 
 private:
+    // an internal error (abort) unless isA(type)
+    void checkCast(const String &type) const;
+
     FileLoc theLoc;
     String theType;
 };

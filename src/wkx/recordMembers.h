@@ -21,9 +21,8 @@ template <class Rec> std::unique_ptr<SynSym> copyRecord(const Rec &record, const
     return std::make_unique<Rec>(record.type(), record.recForCopy());
 }
 
-// The one downcast of a record or value: sym cast to type and viewed as a Sym; null
-// for null. Assignments convert values to the declared type, so a value of another
-// class is a programming error.
+// sym cast to type and viewed as a Sym; null for null. Assignments convert values to
+// the declared type, so a value of another class is a programming error.
 template <class Sym> Sym *symAs(SynSym *sym, const String &type) {
     if (!sym)
         return nullptr;
