@@ -19,6 +19,7 @@ MAKEFLAGS += --no-print-directory
 NEEDS = build
 check unit-asan: NEEDS = check
 demo: NEEDS = demo
+bench: NEEDS = bench
 fuzz: NEEDS = fuzz
 format-check: NEEDS = format
 

@@ -22,11 +22,12 @@
 #include "xstd/FileScanner.h"
 #include "xstd/SelectScanner.h"
 
-#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -104,11 +105,19 @@ void Pump() {
     DistrPoint::NotifyWaitingPoints();
 }
 
+// what failed and the system's error, then the run stops as a finding
+[[noreturn]] void Fail(const char *what) {
+    std::perror((std::string("relay_reply: ") + what).c_str());
+    std::abort();
+}
+
 // The robot's end: the bytes the proxy relays, until it closes.
 class Robot {
 public:
-    Robot() : theFd(::socket(AF_INET, SOCK_STREAM, 0)) {
-        // the robot may close first and leave its connection in TIME_WAIT
+    Robot() : theFd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
+        // The robot may close first and leave its connection in TIME_WAIT. The port is
+        // chosen at connect, which sees those connections, not at bind, which does not.
+        const int on = 1;
         sockaddr_in own = {};
         own.sin_family = AF_INET;
         own.sin_addr.s_addr = htonl(NextLoopbackClient(2));
@@ -116,10 +125,23 @@ public:
         sa.sin_family = AF_INET;
         sa.sin_addr.s_addr = htonl(PxyAddr);
         sa.sin_port = htons(static_cast<uint16_t>(PxyPort));
-        if (::bind(theFd, reinterpret_cast<sockaddr *>(&own), sizeof(own)) != 0 ||
-            ::connect(theFd, reinterpret_cast<sockaddr *>(&sa), sizeof(sa)) != 0)
-            std::abort();
-        ::fcntl(theFd, F_SETFL, O_NONBLOCK);
+        if (::setsockopt(theFd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof(on)) != 0 ||
+            ::bind(theFd, reinterpret_cast<sockaddr *>(&own), sizeof(own)) != 0 ||
+            (::connect(theFd, reinterpret_cast<sockaddr *>(&sa), sizeof(sa)) != 0 &&
+             errno != EINPROGRESS))
+            Fail("the robot cannot connect");
+        // the proxy accepts while it runs
+        const Time deadline = TheClock.time() + TheStepTout;
+        pollfd pfd = {theFd, POLLOUT, 0};
+        while (::poll(&pfd, 1, 0) == 0 && TheClock.time() < deadline)
+            Pump();
+        int err = 0;
+        socklen_t len = sizeof(err);
+        if (!(pfd.revents & POLLOUT) ||
+            ::getsockopt(theFd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+            errno = err ? err : ETIMEDOUT;
+            Fail("the proxy does not take the robot's connection");
+        }
     }
     ~Robot() { ::close(theFd); }
     Robot(const Robot &) = delete;

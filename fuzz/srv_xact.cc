@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, const size_t size) {
     in_addr client = {};
     client.s_addr = htonl(NextLoopbackClient(1));
     Socket conn;
-    if (!conn.create() || !conn.bind(NetAddr(client, 0)) ||
+    if (!conn.create() || !conn.bindHost(NetAddr(client, 0)) ||
         !conn.connect(NetAddr("127.0.0.1", port)))
         return 0; // the host, not the server, is out of something
 

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Installs the Debian packages that a goal needs and this machine lacks:
-#   deps.sh build|demo|check|fuzz|format|ci
+#   deps.sh build|demo|check|bench|fuzz|format|ci
 # build: the programs; demo: `make demo'; check: every test with its real peers;
-# fuzz: the libFuzzer targets; format: the format check; ci: all of them (.ci/run).
+# bench: `make bench' and its reference tools; fuzz: the libFuzzer targets;
+# format: the format check; ci: all but bench (.ci/run).
 # The Makefile runs it before each goal, with LLVM naming the release of clang,
 # libFuzzer and clang-format it uses. Says what it installs, and asks for root (sudo)
 # only when something is missing.
@@ -24,6 +25,14 @@ check=("${build[@]}"
     nsd:nsd
     squid:squid
     curl:curl)
+bench=("${build[@]}"
+    apache2-utils:ab
+    nginx-light:nginx
+    squid:squid
+    iperf3:iperf3
+    iproute2:ip
+    time:/usr/bin/time
+    util-linux:taskset)
 fuzz=("${build[@]}" "clang-$llvm:clang++-$llvm"
     "libclang-rt-$llvm-dev:/usr/lib/llvm-$llvm/lib/clang/*/lib/linux/libclang_rt.fuzzer-$(uname -m).a")
 format=("clang-format-$llvm:clang-format-$llvm")
@@ -32,11 +41,12 @@ case $goal in
 build) needs=("${build[@]}") ;;
 demo) needs=("${demo[@]}") ;;
 check) needs=("${check[@]}") ;;
+bench) needs=("${bench[@]}") ;;
 fuzz) needs=("${fuzz[@]}") ;;
 format) needs=("${format[@]}") ;;
 ci) needs=("${check[@]}" "${fuzz[@]}" "${format[@]}") ;;
 *)
-    echo "usage: [LLVM=<release>] $0 build|demo|check|fuzz|format|ci" >&2
+    echo "usage: [LLVM=<release>] $0 build|demo|check|bench|fuzz|format|ci" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,6 @@
 #include "base/AggrStat.h"
 
-#include "StatTestUtil.h"
+#include "support/base/StatRecTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -105,21 +105,21 @@ TEST(AggrStatTest, SaneRejectsImpossibleRecords) {
 }
 
 TEST(AggrStatTest, StoresCountMinMaxAndSums) {
-    EXPECT_EQ(storedBytes(aggrOf({})), be(0));
+    EXPECT_EQ(payloadOf(aggrOf({})), be(0));
 
-    const std::string bytes = storedBytes(aggrOf({5, 3, 9}));
+    const std::string bytes = payloadOf(aggrOf({5, 3, 9}));
     ASSERT_EQ(bytes.size(), 28u);
     EXPECT_EQ(bytes.substr(0, 12), be(3) + be(3) + be(9)); // min before max
 
     AggrStat back;
-    roundTrip(aggrOf({5, 3, 9}), back);
-    expectAggrEq(aggrOf({5, 3, 9}), back);
+    reload(aggrOf({5, 3, 9}), back);
+    expectLoaded(back, aggrOf({5, 3, 9}));
 }
 
 TEST(AggrStatTest, LoadingAnEmptyRecordLeavesNothingBehind) {
     AggrStat used = aggrOf({4, 8});
-    roundTrip(AggrStat(), used);
-    expectAggrEq(AggrStat(), used);
+    reload(AggrStat(), used);
+    expectLoaded(used, AggrStat());
 }
 
 TEST(AggrStatTest, ReportsSevenLines) {

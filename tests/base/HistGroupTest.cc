@@ -1,8 +1,8 @@
 #include "base/HistGroup.h"
 
-#include "StatTestUtil.h"
 #include "base/SizeHistGroup.h"
 #include "base/UseHistGroup.h"
+#include "support/base/StatRecTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -75,10 +75,10 @@ TEST(HistGroupTest, MergeResetAndRoundTrip) {
     EXPECT_EQ(a.hist(10).stats().count(), 2);
 
     UseHistGroup back;
-    roundTrip(a, back);
+    reload(a, back);
     for (int32_t grp = 0; grp < a.count(); ++grp) {
         SCOPED_TRACE(grp);
-        expectAggrEq(a.hist(grp).stats(), back.hist(grp).stats());
+        expectLoaded(back.hist(grp).stats(), a.hist(grp).stats());
         for (int i = 0; i < a.hist(grp).bins().count(); ++i)
             ASSERT_EQ(a.hist(grp).bins()[i], back.hist(grp).bins()[i]);
     }

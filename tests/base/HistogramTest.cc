@@ -1,10 +1,10 @@
 #include "base/Histogram.h"
 
-#include "StatTestUtil.h"
 #include "base/HitMissHistStat.h"
 #include "base/Log2Hist.h"
 #include "base/TimeHist.h"
 #include "base/TmSzHistStat.h"
+#include "support/base/StatRecTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +47,13 @@ void expectHistEq(const Histogram &expected, const Histogram &actual) {
     EXPECT_EQ(expected.valMin(), actual.valMin());
     EXPECT_EQ(expected.valMax(), actual.valMax());
     EXPECT_EQ(expected.binMax(), actual.binMax());
-    expectAggrEq(expected.stats(), actual.stats());
+    expectLoaded(actual.stats(), expected.stats());
     expectSameBins(expected, actual);
 }
 
 // the flag byte follows the layout and a non-empty aggregate
 bool storedSparse(const Histogram &h) {
-    return storedBytes(h).at(12 + 28) == 1;
+    return payloadOf(h).at(12 + 28) == 1;
 }
 
 } // namespace
@@ -205,24 +205,24 @@ TEST(HistogramTest, SparseOrDenseByTheShareOfNonZeroSlots) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(storedSparse(c.hist), c.sparse);
         Log2Hist back(c.hist.valMin(), c.hist.valMax());
-        roundTrip(c.hist, back);
+        reload(c.hist, back);
         expectHistEq(c.hist, back);
     }
 }
 
 TEST(HistogramTest, StoredLayouts) {
     // layout, empty aggregate, sparse flag, slot count, no non-zero slots
-    const std::string empty = storedBytes(Log2Hist());
+    const std::string empty = payloadOf(Log2Hist());
     EXPECT_EQ(empty,
               be(0) + be(2147483647) + be(6144) + be(0) + std::string(1, '\1') + be(6145) + be(0));
 
     Log2Hist one;
     one.record(7);
-    const std::string sparse = storedBytes(one);
+    const std::string sparse = payloadOf(one);
     ASSERT_EQ(sparse.size(), 12u + 28 + 1 + 8 + 8);
     EXPECT_EQ(sparse.substr(12 + 28), std::string(1, '\1') + be(6145) + be(1) + be(8) + be(1));
 
-    const std::string dense = storedBytes(spread(25));
+    const std::string dense = payloadOf(spread(25));
     ASSERT_EQ(dense.size(), 24625u);
     EXPECT_EQ(dense.substr(40, 13), std::string(1, '\0') + be(6145) + be(0) + be(1));
 }
@@ -231,13 +231,13 @@ TEST(HistogramTest, LoadReplacesEverySlot) {
     Log2Hist used = spread(40);
     Log2Hist one;
     one.record(300);
-    roundTrip(one, used);
+    reload(one, used);
     expectHistEq(one, used);
 
     Log2Hist dense = spread(25);
     dense.record(1000);
     Log2Hist full = spread(60);
-    roundTrip(dense, full);
+    reload(dense, full);
     expectHistEq(dense, full);
 }
 
@@ -271,7 +271,7 @@ TEST(HistogramTest, SparseSlotsOutsideTheLayoutBreakTheEntry) {
         Log2Hist h;
         h.load(log);
     };
-    EXPECT_TRUE(loadFrom(sparseWith(6145, 6144), load));
+    loadEntry(sparseWith(6145, 6144), load);
     for (const auto &[slots, pos] : {std::pair{6145, 6145}, {6145, -1}, {100, 1}}) {
         SCOPED_TRACE(std::to_string(slots) + " slots, index " + std::to_string(pos));
         expectBrokenEntry(sparseWith(slots, pos), load);
@@ -446,7 +446,7 @@ TEST(TmSzHistStatTest, RecordsTimesAndSizesThatAreKnown) {
     EXPECT_EQ(s.size().stats().count(), 3);
 
     TmSzHistStat back;
-    roundTrip(s, back);
+    reload(s, back);
     expectHistEq(s.rptm(), back.rptm());
     expectHistEq(s.size(), back.size());
 
@@ -466,7 +466,7 @@ TEST(HitMissHistStatTest, MergesStoresAndReportsHitsThenMisses) {
     EXPECT_EQ(s.theMisses.size().stats().count(), 2);
 
     HitMissHistStat back;
-    roundTrip(s, back);
+    reload(s, back);
     expectHistEq(s.theHits.rptm(), back.theHits.rptm());
     expectHistEq(s.theHits.size(), back.theHits.size());
     expectHistEq(s.theMisses.rptm(), back.theMisses.rptm());

@@ -1,8 +1,8 @@
 #include "base/HitRatioStat.h"
 
-#include "StatTestUtil.h"
 #include "base/ProtoStat.h"
 #include "base/TmSzStat.h"
+#include "support/base/StatRecTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,8 @@ TEST(TmSzStatTest, RecordsMillisecondsAndBytes) {
     EXPECT_EQ(s.size().min(), 50);
 
     TmSzStat back;
-    roundTrip(s, back);
-    expectTmSzEq(s, back);
+    reload(s, back);
+    expectLoaded(back, s);
 
     s.reset();
     EXPECT_EQ(s.count(), 0);
@@ -104,9 +104,9 @@ TEST(HitRatioStatTest, TotalMergeAndRoundTrip) {
     EXPECT_EQ(s.theHits.count(), 5);
 
     HitRatioStat back;
-    roundTrip(s, back);
-    expectTmSzEq(s.theHits, back.theHits);
-    expectTmSzEq(s.theMisses, back.theMisses);
+    reload(s, back);
+    expectLoaded(back.theHits, s.theHits);
+    expectLoaded(back.theMisses, s.theMisses);
 
     s.reset();
     EXPECT_EQ(s.total().count(), 0);
@@ -157,10 +157,10 @@ TEST(ProtoStatTest, MergeRoundTripAndReport) {
     EXPECT_EQ(s.theTimeouts, 2);
 
     ProtoStat back;
-    roundTrip(s, back);
+    reload(s, back);
     EXPECT_EQ(back.theTimeouts, 2);
-    expectTmSzEq(s.theHitRatio.theHits, back.theHitRatio.theHits);
-    expectTmSzEq(s.theHitRatio.theMisses, back.theHitRatio.theMisses);
+    expectLoaded(back.theHitRatio.theHits, s.theHitRatio.theHits);
+    expectLoaded(back.theHitRatio.theMisses, s.theHitRatio.theMisses);
 
     const std::vector<std::string> lines =
         splitLines(reportText([&](std::ostream &os) { s.report(os, "icp.", Time(2, 0)); }));

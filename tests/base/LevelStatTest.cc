@@ -1,6 +1,6 @@
 #include "base/LevelStat.h"
 
-#include "StatTestUtil.h"
+#include "support/base/StatRecTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -162,13 +162,13 @@ TEST(LevelStatTest, SaneRejectsNegativeCountsAndLevelTime) {
 TEST(LevelStatTest, StoresNineIntegers) {
     const TestClock clock;
     const LevelStat s = busyPeriod(clock, 0);
-    const std::string bytes = storedBytes(s);
+    const std::string bytes = payloadOf(s);
     EXPECT_EQ(bytes, be(2) + be(2) + be(0) + be(clock.at(0).tv_sec) + be(0) +
                          be(clock.at(20).tv_sec) + be(0) + be(30) + be(0));
 
     LevelStat back;
-    roundTrip(s, back);
-    expectLevelEq(s, back);
+    reload(s, back);
+    expectLoaded(back, s);
     EXPECT_DOUBLE_EQ(back.meanLevel(), 1.5);
 }
 
@@ -181,8 +181,8 @@ TEST(LevelStatTest, MergedValuesStayInMemory) {
 
     // loaded into a record that was merged before: the stored times alone count
     LevelStat back = merged;
-    roundTrip(merged, back);
-    expectLevelEq(merged, back);
+    reload(merged, back);
+    expectLoaded(back, merged);
     EXPECT_LT(back.theMergedLevelTime, 0);
     EXPECT_LT(back.theMergedDuration, 0);
     EXPECT_DOUBLE_EQ(back.meanLevel(), 3.0);

@@ -1,6 +1,6 @@
 #include "base/StatIntvlRec.h"
 
-#include "StatTestUtil.h"
+#include "support/base/StatRecTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -65,26 +65,26 @@ StatIntvlRec fullRec(const TestClock &clock) {
 }
 
 void expectRecEq(const StatIntvlRec &a, const StatIntvlRec &b) {
-    expectLevelEq(a.theWait, b.theWait);
-    expectLevelEq(a.theXact, b.theXact);
-    expectLevelEq(a.theConnOpen, b.theConnOpen);
-    expectLevelEq(a.theConnEstb, b.theConnEstb);
-    expectAggrEq(a.theConnTtl, b.theConnTtl);
-    expectAggrEq(a.theConnUse, b.theConnUse);
+    expectLoaded(b.theWait, a.theWait);
+    expectLoaded(b.theXact, a.theXact);
+    expectLoaded(b.theConnOpen, a.theConnOpen);
+    expectLoaded(b.theConnEstb, a.theConnEstb);
+    expectLoaded(b.theConnTtl, a.theConnTtl);
+    expectLoaded(b.theConnUse, a.theConnUse);
     for (const auto part :
          {&StatIntvlRec::theOffered, &StatIntvlRec::theBasic, &StatIntvlRec::theCachable}) {
-        expectTmSzEq((a.*part).theHits, (b.*part).theHits);
-        expectTmSzEq((a.*part).theMisses, (b.*part).theMisses);
+        expectLoaded((b.*part).theHits, (a.*part).theHits);
+        expectLoaded((b.*part).theMisses, (a.*part).theMisses);
     }
     for (const auto part :
          {&StatIntvlRec::theFill, &StatIntvlRec::theRediredReq, &StatIntvlRec::theRepToRedir,
           &StatIntvlRec::theIms, &StatIntvlRec::theReload})
-        expectTmSzEq(a.*part, b.*part);
+        expectLoaded(b.*part, a.*part);
     EXPECT_EQ(a.theOkXactCnt, b.theOkXactCnt);
     EXPECT_EQ(a.theErrXactCnt, b.theErrXactCnt);
     EXPECT_EQ(a.theRetrXactCnt, b.theRetrXactCnt);
-    expectTmSzEq(a.theIcp.theHitRatio.theHits, b.theIcp.theHitRatio.theHits);
-    expectTmSzEq(a.theIcp.theHitRatio.theMisses, b.theIcp.theHitRatio.theMisses);
+    expectLoaded(b.theIcp.theHitRatio.theHits, a.theIcp.theHitRatio.theHits);
+    expectLoaded(b.theIcp.theHitRatio.theMisses, a.theIcp.theHitRatio.theMisses);
     EXPECT_EQ(a.theIcp.theTimeouts, b.theIcp.theTimeouts);
     EXPECT_EQ(a.theDuration, b.theDuration);
 }
@@ -225,7 +225,7 @@ TEST(StatIntvlRecDeathTest, DurationsMustBeKnown) {
     const StatIntvlRec unknown;
     EXPECT_DEATH(r.join(unknown), "assertion failed: 's.theDuration >= 0'");
     EXPECT_DEATH(r.merge(unknown), "assertion failed: 's.theDuration >= 0'");
-    EXPECT_DEATH(storedBytes(unknown), "assertion failed: 'theDuration >= 0'");
+    EXPECT_DEATH(payloadOf(unknown), "assertion failed: 'theDuration >= 0'");
 }
 
 TEST(StatIntvlRecTest, RestartKeepsLevelsOnly) {
@@ -271,25 +271,25 @@ TEST(StatIntvlRecTest, SaneChecksLevelsAggregatesCountsAndDuration) {
 
 TEST(StatIntvlRecTest, StoreSizes) {
     // 4 levels of 9 words, 25 empty aggregates of 1 word, 3 counts, 1 time-out count, duration
-    EXPECT_EQ(storedBytes(withDuration(Time(1, 0))).size(), 280u);
+    EXPECT_EQ(payloadOf(withDuration(Time(1, 0))).size(), 280u);
     StatIntvlRec r = withDuration(Time(1, 0));
     r.theConnTtl.record(5);
     recordN(r.theIms, 1, Time(0, 1000), 5);
-    EXPECT_EQ(storedBytes(r).size(), 280u + 3 * 24);
+    EXPECT_EQ(payloadOf(r).size(), 280u + 3 * 24);
 }
 
 TEST(StatIntvlRecTest, RoundTripKeepsEveryField) {
     const TestClock clock;
     const StatIntvlRec r = fullRec(clock);
     StatIntvlRec back;
-    roundTrip(r, back);
+    reload(r, back);
     expectRecEq(r, back);
     EXPECT_TRUE(back.sane());
 
     // loading over a used record leaves nothing of it behind
     StatIntvlRec used = fullRec(clock);
     used += fullRec(clock);
-    roundTrip(withDuration(Time(3, 0)), used);
+    reload(withDuration(Time(3, 0)), used);
     expectRecEq(withDuration(Time(3, 0)), used);
 }
 

@@ -153,10 +153,11 @@ lacks() {
     done
 }
 
-# within <a> <b> <points> <what>: |a - b| <= points
+# within <a> <b> <points> <what>: |a - b| <= points; prints both
 within() {
     awk -v a="$1" -v b="$2" -v p="$3" 'BEGIN { d = a - b; exit !(d <= p && -d <= p) }' ||
         fail "$4: $1 and $2 are more than $3 points apart"
+    echo "$4: $1 and $2" # the figures, for runs to compare (ctest -V)
 }
 
 # sockets <port> <state or any> <tables...>: a socket of /proc/net/<table> (and its IPv6

@@ -38,7 +38,7 @@ example_cfg() {
 # bench_cfg: cfg.wkx, a bench of one origin S (srv_port), the robot R and the proxy X
 # (pxy_port) for a 15 s phase; these change it:
 #   contents, direct: the origins' contents and what robots ask for directly
-#   robot_rate, phase_len: R's request rate (50/sec) and the phase's length (15sec)
+#   robot_rate, phase_len: R's request rate (200/sec) and the phase's length (15sec)
 #   srv_extra, robot_extra, xr_extra: members of S, R and the proxy's robot XR
 #   origins: R's origins (S's address by default); xr_origins: XR's (the same)
 #   more: records after S; more_agents: what it adds to use()
@@ -60,7 +60,7 @@ Server S = { kind = "S"; contents = [${contents:-cnt}]; direct_access = [${direc
 ${more:-}
 Robot R = { kind = "R"; origins = ${origins:-S.addresses}; addresses = ['127.0.0.1'];
             pop_model = { pop_distr = popUnif(); }; recurrence = 50%; public_interest = 50%;
-            req_rate = ${robot_rate:-50/sec}; ${robot_extra:-} };
+            req_rate = ${robot_rate:-200/sec}; ${robot_extra:-} };
 Robot XR = { kind = "X-fetch"; origins = ${xr_origins:-${origins:-S.addresses}}; req_rate = 0/sec;
              ${xr_extra:-} };
 Server XS = { kind = "X-serve"; contents = [${contents:-cnt}]; pconn_use_lmt = const(100); };
@@ -103,6 +103,7 @@ client() {
     local line
     line=$(awk '$2 == "p-meas"' "$1.out")
     [ -n "$line" ] || fail "no phase line: $(cat "$1.out")"
+    echo "$1: $line"
     [ "$(echo "$line" | awk '{ print $3 }')" -gt 300 ] || fail "too few transactions: $line"
     eval "$1_hits=$(echo "$line" | awk '{ print $6 }')"
 }

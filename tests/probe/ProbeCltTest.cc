@@ -49,11 +49,12 @@ protected:
 } // namespace
 
 TEST_F(ProbeCltTest, ARefusedConnectCountsOneErrorPerContactTimeout) {
+    const Time start = Time::Now();
     startClt(100);
-    runFor(550);
-    // attempts at about 100, 200, 300, 400 and 500 ms
-    EXPECT_GE(stats().errCount, 3);
-    EXPECT_LE(stats().errCount, 6);
+    // attempts at about 100, 200 and 300 ms, later on a slow host, never more often
+    ASSERT_TRUE(runUntil([&] { return stats().errCount >= 3; }, 5000));
+    const int64_t elapsedMsec = (Time::Now() - start).msec();
+    EXPECT_LE(stats().errCount, elapsedMsec / 100 + 1) << elapsedMsec << " ms";
     EXPECT_EQ(0, stats().connCount);
     EXPECT_FALSE(theClt->xact());
 }

@@ -1,4 +1,5 @@
-// Helpers for the statistics record tests: a stored payload, a reload, a report text.
+// Helpers for the statistics record tests: a stored payload, a reload, a report text, what
+// came back compared with what was stored, and a clock set by hand.
 #ifndef TYXA_TESTS_SUPPORT_BASE_STATRECTESTUTIL_H
 #define TYXA_TESTS_SUPPORT_BASE_STATRECTESTUTIL_H
 
@@ -6,8 +7,13 @@
 #include "base/Histogram.h"
 #include "base/HitMissHistStat.h"
 #include "base/ILog.h"
+#include "base/LevelStat.h"
+#include "base/LogEntryHdr.h"
+#include "base/OLog.h"
 #include "base/TmSzHistStat.h"
+#include "base/TmSzStat.h"
 #include "support/base/LogTestUtil.h"
+#include "xstd/Clock.h"
 #include "xstd/gadgets.h"
 
 #include <gtest/gtest.h>
@@ -74,20 +80,30 @@ template <class Rec> void reload(const Rec &stored, Rec &loaded) {
     loadEntry(bytes, [&loaded](ILog &l) { loaded.load(l); });
 }
 
-// the report in the programs' number format
-template <class Rec> std::string reportOf(const Rec &rec, const char *prefix) {
+// what report writes on a stream set up as the programs set theirs
+template <class Report> std::string reportText(Report report) {
     std::ostringstream os;
     configureStream(os, 2);
-    rec.report(os, prefix);
+    report(os);
     return os.str();
+}
+
+// the report in the programs' number format
+template <class Rec> std::string reportOf(const Rec &rec, const char *prefix) {
+    return reportText([&](std::ostream &os) { rec.report(os, prefix); });
 }
 
 // the text of something printed in the programs' number format
 template <class Value> std::string printed(const Value &v) {
-    std::ostringstream os;
-    configureStream(os, 2);
-    os << v;
-    return os.str();
+    return reportText([&](std::ostream &os) { os << v; });
+}
+
+inline std::vector<std::string> splitLines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream is(text);
+    for (std::string line; std::getline(is, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // a double back from the log: MantExp rounds its mantissa down a little
@@ -122,5 +138,34 @@ inline void expectLoaded(const HitMissHistStat &loaded, const HitMissHistStat &s
     expectLoaded(loaded.theHits, stored.theHits);
     expectLoaded(loaded.theMisses, stored.theMisses);
 }
+
+inline void expectLoaded(const TmSzStat &loaded, const TmSzStat &stored) {
+    expectLoaded(loaded.rptm(), stored.rptm());
+    expectLoaded(loaded.size(), stored.size());
+}
+
+inline void expectLoaded(const LevelStat &loaded, const LevelStat &stored) {
+    EXPECT_EQ(loaded.theStarted, stored.theStarted);
+    EXPECT_EQ(loaded.theFinished, stored.theFinished);
+    EXPECT_EQ(loaded.theLevel, stored.theLevel);
+    EXPECT_EQ(loaded.theStart, stored.theStart);
+    EXPECT_EQ(loaded.theLastChange, stored.theLastChange);
+    EXPECT_EQ(loaded.theLevelTime, stored.theLevelTime);
+}
+
+// Moves TheClock (which never goes back) to a fresh base; at(s) is base + s seconds.
+class TestClock {
+public:
+    TestClock() {
+        const Time now = TheClock.time();
+        theBase = Time(now.tv_sec > 1000000 ? now.tv_sec + 1000 : 1000000, 0);
+        TheClock.update(theBase);
+    }
+    Time at(const double sec) const { return theBase + Time::Secd(sec); }
+    void set(const double sec) const { TheClock.update(at(sec)); }
+
+private:
+    Time theBase;
+};
 
 #endif
