@@ -3,6 +3,7 @@
 #include "app/ProxyCfgFiller.h"
 #include "base/ResetFarm.h"
 #include "client/Client.h"
+#include "client/CltCfg.h"
 #include "proxy/Cache.h"
 #include "proxy/DistrPoint.h"
 #include "proxy/IcpPeerAgent.h"

@@ -49,6 +49,29 @@ TEST(RecordCfgsTest, AgentSettingsOutliveTheInterpretersLists) {
     EXPECT_FALSE(q.sockOpt.lingerTout.known());
 }
 
+// the socket record's members as the agent's socket settings: above 0 on, below 0 off
+TEST(RecordCfgsTest, SocketSettings) {
+    struct Case {
+        const char *socket;
+        int32_t nagle;
+        Time linger;
+    };
+    const Case cases[] = {
+        {"nagle = true;", 1, Time()},
+        {"nagle = false; linger_tout = 2sec;", -1, Time(2, 0)},
+        {"nagle = undef(); linger_tout = 1sec;", 0, Time(1, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.socket);
+        ParseCfg(std::string("Robot R = { socket = { ") + c.socket +
+                 " }; addresses = ['127.0.0.1']; };\nuse(R);\n");
+        AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Robot");
+        const AgentCfg cfg = AgentSymCfg(*i.typedAgent(), i.host()).agentCfg();
+        EXPECT_EQ(cfg.sockOpt.nagle, c.nagle);
+        EXPECT_EQ(cfg.sockOpt.lingerTout, c.linger);
+    }
+}
+
 // Every agent holds its own copy of its record: copies and records that print alike but
 // for their addresses get one key, any other member tells them apart.
 TEST(RecordCfgsTest, RobotRecordsApartOnlyByAddressShareTheirKey) {
