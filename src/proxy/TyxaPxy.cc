@@ -11,8 +11,6 @@
 #include "proxy/PxySrvXact.h"
 #include "proxy/RobotFetcher.h"
 #include "runtime/Comment.h"
-#include "runtime/LogCat.h"
-#include "runtime/StatIntvl.h"
 #include "server/Server.h"
 #include "server/SrvOpts.h"
 #include "xstd/Assert.h"
@@ -49,7 +47,6 @@ void TyxaPxy::begin() {
     KeepServing(false);
     RobotApp::begin();
     theServers.begin();
-    StatIntvl::enableCat(lgcSrvSide);
 }
 
 void TyxaPxy::step() {

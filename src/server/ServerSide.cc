@@ -2,7 +2,9 @@
 
 #include "app/AgentSymCfg.h"
 #include "app/ServerCfgFiller.h"
+#include "runtime/LogCat.h"
 #include "runtime/ServerGroupCfg.h"
+#include "runtime/StatIntvl.h"
 #include "server/Server.h"
 #include "server/SrvRepTypes.h"
 
@@ -12,6 +14,7 @@ ServerSide::ServerSide(std::unique_ptr<Farm<SrvXact>> xactFarm) : theXacts(std::
 
 void ServerSide::begin() {
     Server::SetXactFarm(&theXacts);
+    StatIntvl::enableCat(lgcSrvSide);
 }
 
 void ServerSide::configure(Server &server, const AgentSymCfg &cfg) {

@@ -17,7 +17,7 @@ class ServerSide {
 public:
     explicit ServerSide(std::unique_ptr<Farm<SrvXact>> xactFarm);
 
-    // installs the farm as every server's, once
+    // installs the farm as every server's and enables the servers' statistics; once
     void begin();
     // Reads cfg's record into server, which listens on cfg's address. The servers of one
     // copy of a record share its configuration. Refused settings end the program.

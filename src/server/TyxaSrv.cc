@@ -21,7 +21,6 @@ void TyxaSrv::begin() {
     KeepServing(true);
     TyxaApp::begin();
     theServers.begin();
-    StatIntvl::enableCat(lgcSrvSide);
     TheConsoleCat = lgcSrvSide;
 }
 
