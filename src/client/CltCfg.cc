@@ -18,9 +18,10 @@
 #include "xstd/ConstDistr.h"
 #include "xstd/Rnd.h"
 #include "xstd/RndDistr.h"
+#include "xstd/cfgMessage.h"
 
-#include <iostream>
 #include <memory>
+#include <ostream>
 #include <utility>
 
 namespace {
@@ -79,9 +80,9 @@ void CltCfg::configure(RobotGroupCfg cfg) {
     configureOrigins(cfg.origins);
 
     if (theRecurrence > 0 && !thePopModel) {
-        std::cerr << theLoc << "popularity model must be specified for"
-                  << " positive recurrence ratio (robot " << theKind << ")" << std::endl;
-        exitOnCfgError();
+        cfgMessage(theLoc) << "popularity model must be specified for"
+                           << " positive recurrence ratio (robot " << theKind << ")";
+        cfgExit();
     }
 }
 
@@ -89,9 +90,8 @@ void CltCfg::configureOrigins(const Array<NetAddr> &names) {
     if (!theOriginSel || names.empty()) {
         if (!active())
             return;
-        std::cerr << theLoc << "no origin addresses specified for active robot " << theKind
-                  << std::endl;
-        exitOnCfgError();
+        cfgMessage(theLoc) << "no origin addresses specified for active robot " << theKind;
+        cfgExit();
     }
     theOriginSel->rndGen(GetNamedRndGen("client_origins"));
 
@@ -100,9 +100,9 @@ void CltCfg::configureOrigins(const Array<NetAddr> &names) {
         int nameIdx = -1;
         if (!TheAddrMap->find(name, nameIdx)) {
             if (name.isDomainName()) {
-                std::cerr << SrcLoc() << "visible server name " << name
-                          << " is not found in address maps" << std::endl;
-                exitOnCfgError();
+                cfgMessage(SrcLoc())
+                    << "visible server name " << name << " is not found in address maps";
+                cfgExit();
             }
             TheAddrMap->add(name);
             Assert(TheAddrMap->find(name, nameIdx));

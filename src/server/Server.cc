@@ -55,8 +55,8 @@ void Server::configure(const ServerCfg &cfg, const std::function<SrvCfg *()> &sh
     Agent::configure(&cfg.agent, cfg.addr, opt);
 
     if (theAddr.port() < 0) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << "no port specified for the server `" << theKind
-                  << "' running on " << theAddr << std::endl;
+        std::cerr << SrcLoc() << "no port specified for the server `" << theKind << "' running on "
+                  << theAddr << std::endl;
         exitOnSetupError();
     }
 

@@ -22,9 +22,8 @@ void SrvCfg::configure(ServerGroupCfg cfg) {
     // a redirect names an object the model repeats
     if (cfg.namesRedirects && !cfg.popModel) {
         cfgMessage(cfg.loc) << "server `" << cfg.kind
-                            << "' has ``302 Found'' among its rep_types but no pop_model"
-                            << std::endl;
-        exitOnCfgError();
+                            << "' has ``302 Found'' among its rep_types but no pop_model";
+        cfgExit();
     }
     if (cfg.popModel) {
         thePopModel = std::make_unique<PopModel>();
