@@ -45,18 +45,18 @@ public:
 // reads the buffered bytes as a read would have added them
 class FuzzXact : public CltXact {
 public:
-    void bind(Connection &conn, const ObjId &anOid, Client &robot, SrvRep &rep) {
+    // as though the request had just gone out on conn: the reply is read against it
+    void sent(Connection &conn, const ObjId &anOid, Client &robot, SrvRep &rep) {
+        oid(anOid);
+        bind(&robot, &rep);
         theConn = &conn;
-        theOid = anOid;
-        theOwner = &robot;
-        theSrvRep = &rep;
-        theId = UniqId(0x11111111, 0x22222222, 5);
+        theId = UniqId(0x11111111, 0x22222222, 5); // the id the seeds' replies echo
         theStartTime = TheClock.time();
         state(stHdrWaiting);
     }
     using CltXact::noteBytesRead;
     void checkSizes() const {
-        if (theRecvSize < 0 || (theRepSize >= 0 && theRecvSize > theRepSize))
+        if (recvSize() < 0 || (repSize() >= 0 && recvSize() > repSize()))
             __builtin_trap();
     }
 };
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, const size_t size) {
     Robot robot;
     Connection conn;
     FuzzXact x;
-    x.bind(conn, oid, robot, *TheRep);
+    x.sent(conn, oid, robot, *TheRep);
     int32_t fed = 0;
     auto feed = [&](const int32_t end) {
         const int32_t n = std::min(end - fed, conn.rdBuf().spaceSize());

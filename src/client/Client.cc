@@ -357,10 +357,10 @@ void Client::noteDnsDone(const NetAddr &addr, void *reason) {
     }
 }
 
-CltXact *Client::fetchForCache(const ObjId &oid, DistrPoint *dp) {
+CltXact *Client::fetchForCache(const ObjId &oid, FetchSink *sink) {
     Assert(oid.name() > 0);
     CltXact *const x = newXact(oid);
-    x->distrPoint(dp);
+    x->distrPoint(sink);
     return launch(x) ? x : nullptr;
 }
 

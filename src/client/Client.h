@@ -21,8 +21,8 @@
 
 class CltCfg;
 class CltConnMgr;
-class DistrPoint;
 class DnsMgr;
+class FetchSink;
 class IcpClient;
 class IcpCltXact;
 class ObjId;
@@ -68,8 +68,8 @@ public:
     CltXact *genOid();
     // false when x was dropped
     bool launch(CltXact *x);
-    // fetches a missed object for the cache; null when the launch dropped it
-    CltXact *fetchForCache(const ObjId &oid, DistrPoint *dp);
+    // fetches a missed object for a cache, delivered into sink; null when the launch dropped it
+    CltXact *fetchForCache(const ObjId &oid, FetchSink *sink);
     // chooses the object's server among those its viserv maps to, by content type
     void selectServer(ObjId &oid) const;
 

@@ -73,14 +73,10 @@ Agent *CltXact::owner() {
 
 void CltXact::exec(Client *anOwner, Connection *aConn) {
     Assert(theOid.world());
-    Assert(anOwner);
-    theOwner = anOwner;
-    isProxied = theOwner->proxyFor(*this) != nullptr;
-    thePrivCache = theOwner->privCache();
-    start(aConn);
     HostCfg *const host = TheHostMap->at(theOid.target());
     Assert(host);
-    theSrvRep = CltCfg::ServerRep(*host, theOid.viserv());
+    bind(anOwner, CltCfg::ServerRep(*host, theOid.viserv()));
+    start(aConn);
     if (!composeReq()) {
         // never send a cut request: the server would judge a request we did not mean
         finish(errHugeHdr);
@@ -88,6 +84,14 @@ void CltXact::exec(Client *anOwner, Connection *aConn) {
     }
     theConn->wr().start(this);
     state(stWriting);
+}
+
+void CltXact::bind(Client *anOwner, SrvRep *aSrvRep) {
+    Assert(anOwner);
+    theOwner = anOwner;
+    isProxied = theOwner->proxyFor(*this) != nullptr;
+    thePrivCache = theOwner->privCache();
+    theSrvRep = aSrvRep;
 }
 
 bool CltXact::composeReq() {

@@ -12,7 +12,7 @@
 #include <iosfwd>
 
 class Client;
-class DistrPoint;
+class FetchSink;
 class PrivCache;
 class SrvRep;
 
@@ -45,7 +45,9 @@ public:
     Agent *owner() override;
     using Xaction::state;
     void store(OLog &log) const override;
-    virtual void distrPoint(DistrPoint *) {}
+    // a fetch for a cache attaches to where it delivers, before its launch
+    virtual void distrPoint(FetchSink *) {}
+    // the robot drops the transaction without running it
     virtual void detach() {}
     // the retry of this transaction takes over what it was attached to
     virtual void handOver(CltXact *) {}
@@ -73,6 +75,13 @@ public:
     void lineage(const Lineage &aLineage) { theLineage = aLineage; }
 
 protected:
+    // takes the robot's settings for this transaction and the object's server representative
+    void bind(Client *anOwner, SrvRep *aSrvRep);
+    // sent to a proxy, which needs the absolute URL
+    bool proxied() const { return isProxied; }
+    // reply bytes consumed so far, header and body
+    int32_t recvSize() const { return theRecvSize; }
+
     // Writes the request into the free space of the write buffer; false, leaving the
     // buffer empty, when it does not fit.
     bool composeReq();
@@ -101,13 +110,16 @@ protected:
     // the reply expired before it was generated
     bool staleRep() const;
 
-    Client *theOwner = nullptr;
-    bool isProxied = false;            // sent to a proxy, which needs the absolute URL
+    // what bind and the reply's reading set; the unit tests drive them directly
+    bool isProxied = false;
     PrivCache *thePrivCache = nullptr; // the owner's, when it has one
     SrvRep *theSrvRep = nullptr;
-    NetAddr theConnAddr;
     RepHttpHdr theRep;
     int32_t theRecvSize = 0;
+
+private:
+    Client *theOwner = nullptr;
+    NetAddr theConnAddr;
     int32_t theReqSize = -1;
     int32_t theIcpState = -1;
     bool isRetriable = false;

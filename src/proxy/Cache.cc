@@ -3,6 +3,7 @@
 #include "proxy/CacheEntryHash.h"
 #include "proxy/DistrPoint.h"
 #include "proxy/DistrPointReader.h"
+#include "runtime/Agent.h"
 #include "runtime/CacheCfg.h"
 #include "runtime/Comment.h"
 #include "xstd/Array.h"
@@ -13,6 +14,12 @@
 
 // the most objects whose index buckets an int32 still counts
 static constexpr double TheMaxObjects = 1610612730;
+
+Cache &Cache::Of(const Agent &agent) {
+    AgentCache *const cache = agent.cache();
+    Assert(cache);
+    return *static_cast<Cache *>(cache);
+}
 
 Cache::Cache() : theQueue(this) {}
 

@@ -3,6 +3,7 @@
 #define TYXA_PROXY_CACHE_H
 
 #include "proxy/CacheEntry.h"
+#include "runtime/AgentCache.h"
 #include "runtime/IcpCache.h"
 #include "xstd/BigSize.h"
 #include "xstd/Queue.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+class Agent;
 class CacheEntryHash;
 class CacheFetcher;
 class DistrPoint;
@@ -20,8 +22,11 @@ struct CacheCfg;
 
 // Entries are replaced in the order they were stored; hits do not move them. An entry
 // is indexed exactly when it is queued, and then its size is known.
-class Cache : public IcpCache {
+class Cache : public IcpCache, public AgentCache {
 public:
+    // the cache of an agent of the proxy program, which attaches no other kind
+    static Cache &Of(const Agent &agent);
+
     Cache();
     Cache(const Cache &) = delete;
     Cache &operator=(const Cache &) = delete;

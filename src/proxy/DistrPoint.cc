@@ -2,8 +2,8 @@
 
 #include "proxy/Cache.h"
 #include "proxy/CacheEntry.h"
+#include "proxy/CacheFetcher.h"
 #include "proxy/DistrPointReader.h"
-#include "runtime/CacheFetcher.h"
 #include "xstd/Assert.h"
 #include "xstd/Global.h"
 
@@ -37,6 +37,10 @@ void DistrPoint::NotifyWaitingPoints() {
                 dp->theWaitingSlot = i;
         }
     }
+}
+
+DistrPoint &DistrPoint::Of(FetchSink &sink) {
+    return static_cast<DistrPoint &>(sink);
 }
 
 DistrPoint::DistrPoint(Cache *const aCache, CacheEntry *const anEntry)

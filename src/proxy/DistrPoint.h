@@ -2,6 +2,7 @@
 #ifndef TYXA_PROXY_DISTRPOINT_H
 #define TYXA_PROXY_DISTRPOINT_H
 
+#include "client/FetchSink.h"
 #include "runtime/RepHttpHdr.h"
 #include "xstd/Array.h"
 #include "xstd/GlobalLife.h"
@@ -17,15 +18,17 @@ class DistrPointUser;
 // Notifications wait in TheWaitingPoints until NotifyWaitingPoints runs from the main
 // loop, so no user is called back from inside another transaction's handler. The point
 // finishes, and its entry deletes it, as soon as its last user leaves.
-class DistrPoint {
+class DistrPoint : public FetchSink {
 public:
+    // the point a fetch of the proxy's robot was given: the proxy hands its robot no other sink
+    static DistrPoint &Of(FetchSink &sink);
     // delivers the pending notifications, pass after pass, until none is left
     static void NotifyWaitingPoints();
 
     DistrPoint(Cache *aCache, CacheEntry *anEntry);
     DistrPoint(const DistrPoint &) = delete;
     DistrPoint &operator=(const DistrPoint &) = delete;
-    ~DistrPoint();
+    ~DistrPoint() override;
 
     Cache *cache() const { return theCache; }
     CacheEntry *entry() const { return theEntry; }

@@ -45,10 +45,10 @@ void PxyCltXact::reset() {
     DistrPointUser::reset();
 }
 
-void PxyCltXact::distrPoint(DistrPoint *const dp) {
+void PxyCltXact::distrPoint(FetchSink *const sink) {
     Assert(!theDistrPoint);
-    Assert(dp);
-    dp->addWriter(this);
+    Assert(sink);
+    DistrPoint::Of(*sink).addWriter(this);
 }
 
 void PxyCltXact::detach() {
@@ -61,15 +61,15 @@ void PxyCltXact::handOver(CltXact *const retry) {
         theDistrPoint->replaceWriter(this, static_cast<PxyCltXact *>(retry));
 }
 
+// The sent request's state is where the robot's own traffic enters the cache.
 void PxyCltXact::state(const State aState) {
     CltXact::state(aState);
     if (aState == stHdrWaiting && !theDistrPoint) {
         // the robot's own traffic fills the cache with a fresh copy
-        Cache *const cache = theOwner->cache();
-        Assert(cache);
-        cache->purgeId(theOid);
-        Assert(cache->addWriter(theOid, this));
-    } else if (aState == stDone && theDistrPoint && !isRetriable) {
+        Cache &cache = Cache::Of(*owner());
+        cache.purgeId(oid());
+        Assert(cache.addWriter(oid(), this));
+    } else if (aState == stDone && theDistrPoint && !retriable()) {
         // a retry got nothing of the reply yet: the robot hands the point over to it
         noteFetchEnd();
     }
@@ -81,13 +81,13 @@ void PxyCltXact::noteFetchEnd() {
     Cache *const cache = dp->cache();
     Assert(e->objSize() < 0);
     const bool whole =
-        !theConn->bad() && dp->hasRepHdr() && theRepSize >= 0 && theRecvSize == theRepSize;
+        !conn()->bad() && dp->hasRepHdr() && repSize() >= 0 && recvSize() == repSize();
     if (whole) {
-        const int32_t size = theRepSize - theRep.theHdrSize;
+        const int32_t size = repSize() - rep().theHdrSize;
         Assert(size >= 0);
         e->objSize(size);
         // a hit can only be a 200: a redirect goes to the origin every time
-        if (e->isolated() && theOid.chb() && theRep.theStatus == 200)
+        if (e->isolated() && oid().chb() && rep().theStatus == 200)
             cache->store(e);
     } else if (!e->isolated()) {
         cache->purgeEntry(e);
@@ -118,7 +118,7 @@ void PxyCltXact::followRedirect() {
 
 void PxyCltXact::makeReqHdrs(std::ostream &os) {
     if (const ReqHttpHdr *const req = readerReq())
-        MakeRelayedReq(theOid, *req, isProxied, os);
+        MakeRelayedReq(oid(), *req, proxied(), os);
     else
         CltXact::makeReqHdrs(os);
 }
@@ -126,23 +126,24 @@ void PxyCltXact::makeReqHdrs(std::ostream &os) {
 void PxyCltXact::consume(const int32_t n) {
     Assert(theDistrPoint);
     DistrPoint *const dp = theDistrPoint;
+    const RepHttpHdr &parsed = rep();
     // a reply without a length cannot be relayed: its fetch ends without a header
-    if (theRecvSize == 0 && n > 0 && theRep.theContSize >= 0) {
+    if (recvSize() == 0 && n > 0 && parsed.theContSize >= 0) {
         RepHttpHdr &hdr = dp->storeRepHdr();
-        hdr.theDate = theRep.theDate;
-        hdr.theContSize = theRep.theContSize;
-        hdr.theXactGroupId = theRep.theXactGroupId;
-        hdr.theXactId = theRep.theXactId;
-        hdr.theTarget = theRep.theTarget;
-        hdr.thePhaseSyncPos = theRep.thePhaseSyncPos;
-        hdr.theStatus = theRep.theStatus;
-        hdr.theLocation.theOid = theRep.theLocation.theOid;
-        hdr.theLocation.theHost = theRep.theLocation.theHost;
-        dp->entry()->times(theRep.theLmt, theRep.theExpires);
+        hdr.theDate = parsed.theDate;
+        hdr.theContSize = parsed.theContSize;
+        hdr.theXactGroupId = parsed.theXactGroupId;
+        hdr.theXactId = parsed.theXactId;
+        hdr.theTarget = parsed.theTarget;
+        hdr.thePhaseSyncPos = parsed.thePhaseSyncPos;
+        hdr.theStatus = parsed.theStatus;
+        hdr.theLocation.theOid = parsed.theLocation.theOid;
+        hdr.theLocation.theHost = parsed.theLocation.theHost;
+        dp->entry()->times(parsed.theLmt, parsed.theExpires);
     }
     CltXact::consume(n);
-    if (dp->hasRepHdr() && theRecvSize > 0) {
-        const int32_t body = theRecvSize - theRep.theHdrSize;
+    if (dp->hasRepHdr() && recvSize() > 0) {
+        const int32_t body = recvSize() - parsed.theHdrSize;
         const int32_t ready = body > 0 ? body : 0;
         if (ready > dp->readySize())
             dp->noteReadySize(ready);

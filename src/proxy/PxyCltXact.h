@@ -24,7 +24,7 @@ public:
     void reset() override;
     void state(State aState) override;
     using CltXact::state;
-    void distrPoint(DistrPoint *dp) override;
+    void distrPoint(FetchSink *sink) override;
     void detach() override;
     void handOver(CltXact *retry) override;
     const UniqId &reqId() const override;

@@ -4,9 +4,7 @@
 #include "proxy/Cache.h"
 #include "proxy/CacheEntry.h"
 #include "proxy/DistrPoint.h"
-#include "runtime/BodyIter.h"
 #include "runtime/Connection.h"
-#include "runtime/ContentCfg.h"
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/ErrorMgr.h"
 #include "runtime/HostMap.h"
@@ -42,20 +40,21 @@ void PxySrvXact::reset() {
     isWaiting = true;
 }
 
+// The accepted request's state is where its cache traffic starts: the reply reads from a
+// point of the cache, which fetches what it misses.
 void PxySrvXact::state(const State aState) {
     SrvXact::state(aState);
     if (aState == stSpaceWaiting) {
         Assert(!theDistrPoint);
         // a health check is answered here, never fetched
-        if (theReqHdr.theHealthCheck)
+        if (reqHdr().theHealthCheck)
             return;
-        Cache *const cache = theOwner->cache();
-        Assert(cache);
+        Cache &cache = Cache::Of(*owner());
         // a reload or an expired copy is fetched, and its fresh reply replaces the cached one
-        if (theOid.reload() || expired(cache->cachedEntry(theOid)))
-            cache->purgeId(theOid);
-        theOid.hit(cache->cached(theOid));
-        cache->addReader(theOid, this);
+        if (oid().reload() || expired(cache.cachedEntry(oid())))
+            cache.purgeId(oid());
+        markHit(cache.cached(oid()));
+        cache.addReader(oid(), this);
     } else if (aState == stDone && theDistrPoint) {
         theDistrPoint->delReader(this);
         Assert(!theDistrPoint);
@@ -64,41 +63,41 @@ void PxySrvXact::state(const State aState) {
 
 void PxySrvXact::noteWriteReady(const int fd) {
     if (!theDistrPoint) {
-        Assert(theReqHdr.theHealthCheck);
+        Assert(reqHdr().theHealthCheck);
         SrvXact::noteWriteReady(fd);
         return;
     }
     const int32_t ready = theDistrPoint->readySize();
     const int32_t objSize = theDistrPoint->entry()->objSize();
-    const int32_t poured = theBodyIter ? theBodyIter->builtSize() : 0;
+    const int32_t poured = pouredSize();
     // an origin whose object differs from ours in size cannot be relayed
-    if (objSize >= 0 && theHttpStatus == 200 && objSize != theRepSize - theRepHdrSize) {
+    if (objSize >= 0 && httpStatus() == 200 && objSize != repSize() - repHdrSize()) {
         finish(errPrematureEof);
         return;
     }
-    const Pace pace = Paced(ready, poured, objSize, theConn->wrBuf().contSize());
+    const Pace pace = Paced(ready, poured, objSize, conn()->wrBuf().contSize());
     if (pace.waiting) {
         isWaiting = true;
-        theConn->wr().stop();
+        conn()->wr().stop();
         return;
     }
     isWaiting = false;
-    thePourLimit = ready;
-    const UniqId id = theId;
+    pourUpTo(ready);
+    const UniqId xactId = id();
     SrvXact::noteWriteReady(fd);
     // A tag is poured only whole: when the ready bytes end inside one, nothing goes out and
     // the reply waits for the fetch rather than for a writable socket it cannot use.
-    const bool stalled = theId == id && theState == stSpaceWaiting && theBodyIter &&
-                         theBodyIter->builtSize() == poured && theConn->wrBuf().empty();
+    const bool stalled = id() == xactId && state() == stSpaceWaiting && pouring() &&
+                         pouredSize() == poured && conn()->wrBuf().empty();
     if (stalled) {
         isWaiting = true;
-        theConn->wr().stop();
+        conn()->wr().stop();
     }
 }
 
 void PxySrvXact::noteDataReady() {
     if (isWaiting)
-        noteWriteReady(theConn->sock().fd());
+        noteWriteReady(conn()->sock().fd());
 }
 
 void PxySrvXact::noteAbort() {
@@ -107,14 +106,14 @@ void PxySrvXact::noteAbort() {
 
 void PxySrvXact::makeReply(std::ostream &os) {
     if (!theDistrPoint) {
-        Assert(theReqHdr.theHealthCheck);
+        Assert(reqHdr().theHealthCheck);
         SrvXact::makeReply(os);
         return;
     }
     if (theDistrPoint->hasRepHdr() && theDistrPoint->repHdr().isRedirect()) {
         const HttpUri &loc = theDistrPoint->repHdr().theLocation;
         makeRedirect(os, loc.theHost, loc.theOid);
-    } else if (NotModified(theReqHdr.theIms, theDistrPoint->entry()->lmt())) {
+    } else if (NotModified(reqHdr().theIms, theDistrPoint->entry()->lmt())) {
         make304(os);
     } else {
         make200(os);
@@ -131,7 +130,7 @@ void PxySrvXact::makeCommonHdrs(std::ostream &os) {
         HttpDatePrint(os, theDistrPoint->repHdr().theDate) << "\r\n";
     else
         HttpDatePrintNow(os) << "\r\n";
-    if (theConn->reusable())
+    if (conn()->reusable())
         os << HttpTextPxyConnKeep;
     const Time &expires = theDistrPoint->entry()->expires();
     if (!expires.negative())
@@ -146,10 +145,10 @@ void PxySrvXact::putLmt(std::ostream &os) {
 
 int32_t PxySrvXact::make200Hdrs(std::ostream &os) {
     if (!theDistrPoint) {
-        Assert(theReqHdr.theHealthCheck);
+        Assert(reqHdr().theHealthCheck);
         return SrvXact::make200Hdrs(os);
     }
-    os << (theOid.chb() ? HttpTextCachable : HttpTextUncachable);
+    putCachability(os);
     return theDistrPoint->hasRepHdr() ? makeMissHdrs(os) : makeHitHdrs(os);
 }
 
@@ -158,9 +157,7 @@ int32_t PxySrvXact::makeMissHdrs(std::ostream &os) {
     makeCommonHdrs(os);
     putLmt(os);
     Assert(rep.theContSize >= 0);
-    os << HttpTextContLenFld << rep.theContSize << "\r\n";
-    if (theContentCfg->mimeType().len() > 0)
-        os << HttpTextContTypeFld << theContentCfg->mimeType() << "\r\n";
+    putBodyFields(os, rep.theContSize);
     if (rep.theTarget.hasHost())
         os << HttpTextTargetFld << rep.theTarget << "\r\n";
     if (rep.theXactGroupId && rep.theXactId)
@@ -174,18 +171,16 @@ int32_t PxySrvXact::makeHitHdrs(std::ostream &os) {
     makeCommonHdrs(os);
     putLmt(os);
     const int32_t size = bodySize();
-    os << HttpTextContLenFld << size << "\r\n";
-    if (theContentCfg->mimeType().len() > 0)
-        os << HttpTextContTypeFld << theContentCfg->mimeType() << "\r\n";
-    os << HttpTextXactFld << TheGroupId << ' ' << theId << "\r\n";
+    putBodyFields(os, size);
+    os << HttpTextXactFld << TheGroupId << ' ' << id() << "\r\n";
     return size;
 }
 
 bool PxySrvXact::setTarget(const NetAddr &addr) {
-    Assert(theOwner->hostIdx() < 0);
+    Assert(server().hostIdx() < 0);
     int idx = -1;
     if (TheHostMap->find(addr, idx)) {
-        theOid.target(idx);
+        targetHost(idx);
         return true;
     }
     finish(errUnknownOrigin);

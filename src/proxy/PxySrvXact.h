@@ -26,7 +26,7 @@ public:
     void state(State aState) override;
     using SrvXact::state;
 
-    const ReqHttpHdr *origReqHdrs() const override { return &theReqHdr; }
+    const ReqHttpHdr *origReqHdrs() const override { return &reqHdr(); }
     void noteAbort() override;
     void noteDataReady() override;
 

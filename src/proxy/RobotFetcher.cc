@@ -2,6 +2,7 @@
 
 #include "client/Client.h"
 #include "client/CltXact.h"
+#include "proxy/DistrPoint.h"
 #include "xstd/Assert.h"
 
 RobotFetcher::RobotFetcher(Client *const aRobot) : theRobot(aRobot) {

@@ -2,7 +2,7 @@
 #ifndef TYXA_PROXY_ROBOTFETCHER_H
 #define TYXA_PROXY_ROBOTFETCHER_H
 
-#include "runtime/CacheFetcher.h"
+#include "proxy/CacheFetcher.h"
 
 class Client;
 

@@ -30,7 +30,7 @@ void Agent::configure(const AgentCfg *cfg, const NetAddr &addr, SockOpt &opt) {
     opt = cfg->sockOpt;
 }
 
-void Agent::cache(Cache *aCache) {
+void Agent::cache(AgentCache *aCache) {
     Assert(!theCache);
     theCache = aCache;
 }

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+class AgentCache;
 class AgentCfg;
-class Cache;
 class RndDistr;
 class SockOpt;
 
@@ -25,7 +25,7 @@ public:
     // Reads the configuration: the agent runs on addr; opt gets the socket settings.
     void configure(const AgentCfg *cfg, const NetAddr &addr, SockOpt &opt);
     // attaches the cache, once; the agent does not own it
-    void cache(Cache *aCache);
+    void cache(AgentCache *aCache);
 
     // Subclasses call it first: announces the agent at console level 2.
     virtual void start() = 0;
@@ -39,7 +39,7 @@ public:
     const String &kind() const { return theKind; }
     const NetAddr &addr() const { return theAddr; }
     RndDistr *thinkDistr() const { return theThinkDistr; }
-    Cache *cache() const { return theCache; }
+    AgentCache *cache() const { return theCache; }
 
 protected:
     UniqId theId;
@@ -47,7 +47,7 @@ protected:
     String theKind;
     NetAddr theAddr;
     RndDistr *theThinkDistr = nullptr; // shared with the configuration
-    Cache *theCache = nullptr;
+    AgentCache *theCache = nullptr;
 };
 
 #endif

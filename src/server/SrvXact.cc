@@ -410,20 +410,28 @@ void SrvXact::make200(std::ostream &os) {
 }
 
 int32_t SrvXact::make200Hdrs(std::ostream &os) {
-    os << (theOid.chb() ? HttpTextCachable : HttpTextUncachable);
+    putCachability(os);
     makeCommonHdrs(os);
     if (theTimes.showLmt())
         HttpDatePrint(os << HttpTextLmtFld, theTimes.lmt()) << "\r\n";
     const int32_t size = bodySize();
-    os << HttpTextContLenFld << size << "\r\n";
-    if (theContentCfg->mimeType().len() > 0)
-        os << HttpTextContTypeFld << theContentCfg->mimeType() << "\r\n";
+    putBodyFields(os, size);
     os << HttpTextTargetFld << theOwner->addr() << "\r\n";
     if (theReqHdr.theXactId)
         os << HttpTextXactFld << TheGroupId << ' ' << EchoXactId(theReqHdr.theXactId) << "\r\n";
     putRemWorld(os);
     os << HttpTextPhaseSyncPosFld << TheCltGrpGlobMap->minPos() << "\r\n";
     return size;
+}
+
+void SrvXact::putCachability(std::ostream &os) const {
+    os << (theOid.chb() ? HttpTextCachable : HttpTextUncachable);
+}
+
+void SrvXact::putBodyFields(std::ostream &os, const int32_t size) const {
+    os << HttpTextContLenFld << size << "\r\n";
+    if (theContentCfg->mimeType().len() > 0)
+        os << HttpTextContTypeFld << theContentCfg->mimeType() << "\r\n";
 }
 
 void SrvXact::putRemWorld(std::ostream &os) {
@@ -436,6 +444,10 @@ void SrvXact::putRemWorld(std::ostream &os) {
         return;
     if (const ObjWorld *slice = pw.findSlice(w, idx))
         os << HttpTextRemWorldFld << *slice << "\r\n";
+}
+
+int32_t SrvXact::pouredSize() const {
+    return theBodyIter ? theBodyIter->builtSize() : 0;
 }
 
 int32_t SrvXact::bodySize() const {

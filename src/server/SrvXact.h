@@ -56,6 +56,31 @@ protected:
     virtual bool setTarget(const NetAddr &addr);
     virtual void finish(const Error &err = Error());
 
+    const Server &server() const { return *theOwner; }
+    const ReqHttpHdr &reqHdr() const { return theReqHdr; }
+    int32_t repHdrSize() const { return theRepHdrSize; }
+    // the reply counts as a cache's hit, or not
+    void markHit(bool hit) { theOid.hit(hit); }
+    // the object is served as the one of the host at hostIdx of the global host map
+    void targetHost(int hostIdx) { theOid.target(hostIdx); }
+    // a 200's body is being generated
+    bool pouring() const { return theBodyIter != nullptr; }
+    // body bytes generated so far; 0 before the body
+    int32_t pouredSize() const;
+    // the body is generated no further than bodyBytes; -1 for all
+    void pourUpTo(int32_t bodyBytes) { thePourLimit = bodyBytes; }
+
+    // a 302 whose Location and body name the target object on host
+    void makeRedirect(std::ostream &os, const NetAddr &host, const ObjId &target);
+    void make304(std::ostream &os);
+    void make200(std::ostream &os);
+    // the Cache-Control (and Pragma) fields of a 200, as the object's chb flag says
+    void putCachability(std::ostream &os) const;
+    // Content-Length and, when the content kind has one, Content-Type of a size-byte body
+    void putBodyFields(std::ostream &os, int32_t size) const;
+    int32_t bodySize() const;
+
+private:
     void start();
     void parseHdr();
     void noteHdrReady();
@@ -68,13 +93,8 @@ protected:
 
     void makeRepHdr();
     bool make302(std::ostream &os);
-    // a 302 whose Location and body name the target object on host
-    void makeRedirect(std::ostream &os, const NetAddr &host, const ObjId &target);
-    void make304(std::ostream &os);
-    void make200(std::ostream &os);
     void putRemWorld(std::ostream &os);
     bool redirTarget(ObjId &target) const;
-    int32_t bodySize() const;
 
     Server *theOwner = nullptr;
     ContentCfg *theContentCfg = nullptr;

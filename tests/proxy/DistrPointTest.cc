@@ -3,8 +3,8 @@
 #include "CacheTestUtil.h"
 #include "proxy/Cache.h"
 #include "proxy/CacheEntry.h"
+#include "proxy/CacheFetcher.h"
 #include "proxy/DistrPointReader.h"
-#include "runtime/CacheFetcher.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "proxy/PxySrvXact.h"
 
 #include "base/ResetFarm.h"
+#include "proxy/CacheFetcher.h"
 #include "proxy/DistrPoint.h"
-#include "runtime/CacheFetcher.h"
 #include "runtime/Connection.h"
 #include "runtime/RepHttpHdr.h"
 #include "support/proxy/PxyApp.h"

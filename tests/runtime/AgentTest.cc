@@ -1,6 +1,7 @@
 // Agents: what they read from their configuration, how they describe and announce themselves.
 #include "runtime/Agent.h"
 
+#include "runtime/AgentCache.h"
 #include "runtime/AgentCfg.h"
 #include "runtime/Comment.h"
 #include "runtime/LogCat.h"
@@ -146,7 +147,9 @@ TEST_F(AgentTest, MisuseIsAnInternalError) {
     FakeAgent agent;
     SockOpt opt;
     EXPECT_DEATH(agent.configure(nullptr, addr, opt), "assertion failed: 'cfg'");
-    Cache *const cache = reinterpret_cast<Cache *>(&agent);
+    class SomeCache : public AgentCache {
+    } some;
+    AgentCache *const cache = &some;
     agent.cache(cache);
     EXPECT_EQ(agent.cache(), cache);
     EXPECT_DEATH(agent.cache(cache), "assertion failed: '!theCache'");

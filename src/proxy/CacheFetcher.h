@@ -1,6 +1,6 @@
 // What the proxy cache asks of its robot: to fetch a missed object for a distribution point.
-#ifndef TYXA_RUNTIME_CACHEFETCHER_H
-#define TYXA_RUNTIME_CACHEFETCHER_H
+#ifndef TYXA_PROXY_CACHEFETCHER_H
+#define TYXA_PROXY_CACHEFETCHER_H
 
 class DistrPoint;
 class ObjId;

@@ -1,3 +1,3 @@
-#include "runtime/CacheFetcher.h"
+#include "proxy/CacheFetcher.h"
 
 CacheFetcher::~CacheFetcher() = default;

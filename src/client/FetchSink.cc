@@ -1,0 +1,3 @@
+#include "client/FetchSink.h"
+
+FetchSink::~FetchSink() = default;

@@ -1,0 +1,3 @@
+#include "runtime/AgentCache.h"
+
+AgentCache::~AgentCache() = default;
