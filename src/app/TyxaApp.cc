@@ -1,49 +1,34 @@
 #include "app/TyxaApp.h"
 
-#include "app/AddrMapSymCfg.h"
-#include "app/PhaseCfgFiller.h"
-#include "app/ServerSymContentCfg.h"
-#include "app/StatsSampleCfgFiller.h"
+#include "app/AgentAliases.h"
+#include "app/ProcessStop.h"
+#include "app/RunBinder.h"
 #include "base/ContTypeStat.h"
-#include "base/OLogTimeStamp.h"
-#include "runtime/AddrMap.h"
-#include "runtime/AddrSubsts.h"
+#include "base/UniqId.h"
 #include "runtime/Agent.h"
 #include "runtime/BcastChannel.h"
 #include "runtime/Comment.h"
 #include "runtime/CommonOpts.h"
-#include "runtime/ContentSel.h"
+#include "runtime/ConsoleSetup.h"
 #include "runtime/ErrorCatalogue.h"
 #include "runtime/ErrorMgr.h"
-#include "runtime/HostCfg.h"
-#include "runtime/HostMap.h"
-#include "runtime/LogCat.h"
 #include "runtime/RepHttpHdr.h"
 #include "runtime/ReqHttpHdr.h"
 #include "runtime/StatCycle.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/StatsSampleMgr.h"
-#include "runtime/StatusNotifier.h"
 #include "runtime/TyxaOLog.h"
 #include "runtime/globals.h"
 #include "runtime/httpDate.h"
-#include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "wkx/AgentSym.h"
-#include "wkx/BenchSideSym.h"
-#include "wkx/BenchSym.h"
-#include "wkx/ExpressionSym.h"
-#include "wkx/PhaseSym.h"
-#include "wkx/ServerSym.h"
-#include "wkx/WkxArraySym.h"
+#include "wkx/HostRanges.h"
 #include "wkx/WkxCtx.h"
 #include "wkx/WkxNetAddrArraySym.h"
-#include "wkx/WkxNetAddrRange.h"
 #include "wkx/WkxNetAddrSym.h"
 #include "wkx/WkxParser.h"
 #include "wkx/WkxPp.h"
 #include "wkx/WkxSemx.h"
-#include "wkx/recordMembers.h"
 #include "xstd/AlarmClock.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
@@ -51,180 +36,30 @@
 #include "xstd/FdLimits.h"
 #include "xstd/FileLoc.h"
 #include "xstd/FileScanner.h"
-#include "xstd/NetIface.h"
 #include "xstd/ResourceUsage.h"
 #include "xstd/Rnd.h"
 #include "xstd/RndPermut.h"
 #include "xstd/Socket.h"
 #include "xstd/gadgets.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <new>
 #include <sstream>
 
-static String TheShutdownReason;
-static bool TheStopping = false;
-static volatile sig_atomic_t TheShutdownSignal = -1;
-// the state the debug signals ask for (1: detailed) and the one in force
-static volatile sig_atomic_t TheDebugWanted = 0;
-static bool TheDebugApplied = false;
-static DumpFlagsOpt::Flags TheSavedDumpFlags = {0, 0, 0, 0};
-static int TheSavedVerbLevel = 0;
-// the lines the handlers write, made before they are installed
-static char TheShutdownLine[2][64];
-static char TheDebugLine[2][96];
-static constexpr int TheDebugSignal = SIGUSR1;
-static bool TheFinalReportBusy = false;
-static bool TheFinalReportDone = false;
-static std::unique_ptr<char[]> TheMemoryReserve = std::make_unique<char[]>(16384);
-static std::unique_ptr<StatCycle> TheStatCycle;
-static std::unique_ptr<StatusNotifier> TheNotifier;
-static std::unique_ptr<TyxaOLog> TheOwnSmplOLog;
-// what the address and host maps point into, kept until the process ends
-static std::vector<std::unique_ptr<AddrMapSymCfg>> TheAddrMapCfgs;
-static std::vector<std::unique_ptr<ServerSymContentCfg>> TheSrvContentCfgs;
-static std::vector<std::unique_ptr<ContentSel>> TheContentSels;
-
-void ShutdownReason(const String &reason) {
-    if (reason && !TheShutdownReason)
-        TheShutdownReason = reason;
-    TheStopping = true;
-}
-
-bool Stopping() {
-    return TheStopping;
-}
-
-const String &TheShutdownReasonText() {
-    return TheShutdownReason;
-}
-
-// the first write error of the program log, else of a sample log of its own
-static Error LogWriteError() {
-    if (TheOLog.writeError())
-        return TheOLog.writeError();
-    return TheSmplOLog ? TheSmplOLog->writeError() : Error();
-}
-
-void FinalReport() {
-    if (TheFinalReportDone || TheFinalReportBusy)
-        return;
-    TheFinalReportBusy = true;
-    TheStopping = true;
-    Clock::Update(false);
-    Comment(2) << "got " << TheOLogTimeStamp.theXactCount << " xactions and "
-               << TheOLogTimeStamp.theErrCount << " errors" << endc;
-    if (TheShutdownReason)
-        Comment(0) << "shutdown reason: " << TheShutdownReason << endc;
-    TheStatPhaseMgr.reportAll();
-    TheOLog.close();
-    if (TheSmplOLog)
-        TheSmplOLog->close();
-    if (const Error err = LogWriteError()) {
-        std::cerr << ThePrgName << ": binary log incomplete; "
-                  << (TheOLog.writeError() ? TheOLog.name() : TheSmplOLog->name()) << ": " << err
-                  << std::endl;
-    }
-    TheFinalReportDone = true;
-    TheFinalReportBusy = false;
-}
-
-static void WriteLine(const char *line) {
-    size_t left = strlen(line);
-    while (left > 0) {
-        const ssize_t n = ::write(2, line, left);
-        if (n <= 0)
-            return;
-        line += n;
-        left -= static_cast<size_t>(n);
-    }
-}
-
-// Handlers keep errno: a failed write must not change what the interrupted call reported.
-static void ShutdownSignalHandler(const int s) {
-    const int savedErrno = errno;
-    TheShutdownSignal = s;
-    WriteLine(TheShutdownLine[s == SIGINT ? 0 : 1]);
-    errno = savedErrno;
-}
-
-static void DebugSignalHandler(int) {
-    const int savedErrno = errno;
-    const int wanted = TheDebugWanted ? 0 : 1;
-    WriteLine(TheDebugLine[wanted]);
-    TheDebugWanted = wanted;
-    errno = savedErrno;
-}
-
-static void OutOfMemoryHandler() {
-    TheMemoryReserve.reset();
-    std::clog << "ran out of memory" << std::endl;
-    ShutdownReason("insufficient memory");
-    FinalReport();
-    exitOnCfgError();
-}
-
-static void ExitHook() {
-    ShutdownReason("fatal error");
-    FinalReport();
-}
-
-static void Install(const int signo, void (*handler)(int)) {
-    struct sigaction sa = {};
-    sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    // no restart: a blocked scan returns so that the loop notices
-    sa.sa_flags = 0;
-    sigaction(signo, &sa, nullptr);
-}
-
-static void InstallSignalHandlers() {
-    snprintf(TheShutdownLine[0], sizeof(TheShutdownLine[0]), "got shutdown signal (%d)\n", SIGINT);
-    snprintf(TheShutdownLine[1], sizeof(TheShutdownLine[1]), "got shutdown signal (%d)\n", SIGTERM);
-    snprintf(TheDebugLine[0], sizeof(TheDebugLine[0]),
-             "got debug signal (%d) reverting to configured debugging level\n", TheDebugSignal);
-    snprintf(TheDebugLine[1], sizeof(TheDebugLine[1]),
-             "got debug signal (%d) detailed debugging enabled\n", TheDebugSignal);
-    Install(SIGINT, ShutdownSignalHandler);
-    Install(SIGTERM, ShutdownSignalHandler);
-    Install(TheDebugSignal, DebugSignalHandler);
-}
+// Lives as long as the process: the final report closes its sample log after the
+// application is gone, and set-ups that bind hosts through a passing application keep them.
+static RunBinder TheRunBinder;
 
 int TyxaApp::SafeguardLimit(const int n, const int fdLimit) {
     const int s = SocketLimit(n);
     return fdLimit >= 0 && fdLimit < s ? fdLimit : s;
-}
-
-bool TyxaApp::FakeHostAddrs(const StrArrOpt &entries, Array<int32_t> &addrs, String &badEntry) {
-    for (int i = 0; i < entries.count(); ++i) {
-        WkxNetAddrRange range;
-        Array<NetAddr> hosts;
-        if (!range.parse(entries.item(i)) || !range.toAddrs(hosts)) {
-            badEntry = entries.item(i);
-            return false;
-        }
-        for (int h = 0; h < hosts.count(); ++h) {
-            const int32_t addr = hosts[h].addrN();
-            if (addr == -1) {
-                badEntry = entries.item(i);
-                return false;
-            }
-            addrs.append(addr);
-        }
-    }
-    return true;
 }
 
 Time TyxaApp::StepWait(const Time &idleWait, const bool hasAlarm, const Time &alarmLeft) {
@@ -257,7 +92,7 @@ int TyxaApp::ExitStatus(const int status) {
     if (status != 0)
         return status;
     FinalReport();
-    const Error err = LogWriteError();
+    const Error err = ProcessStop::LogWriteError();
     return err ? err.no() : 0;
 }
 
@@ -282,7 +117,7 @@ int TyxaApp::run(const int argc, const char *const argv[]) {
     if (TheSmplOLog && TheSmplOLog != &TheOLog)
         TheSmplOLog->flush(TheSmplOLog->size());
 
-    InstallSignalHandlers();
+    ProcessStop::InstallSignalHandlers();
 
     Clock::Update();
     startServices();
@@ -345,33 +180,22 @@ void TyxaApp::begin() {
     std::signal(SIGHUP, SIG_IGN);
     configureFds();
     configureHosts();
-    TheStatCycle = std::make_unique<StatCycle>();
-    TheStatCycle->period(TheOpts.statsCycle.value());
-    configurePhases();
-    if (WkxSemx::TheStatsSamples.count())
-        TheStatsSampleMgr.configure(StatsSampleCfgFiller::FillAll(WkxSemx::TheStatsSamples));
-    configureNotifier();
-    std::atexit(ExitHook);
-    std::set_new_handler(OutOfMemoryHandler);
+    TheRunBinder.bindStatCycle(TheOpts.statsCycle.value());
+    TheRunBinder.bindPhases();
+    TheRunBinder.bindStatsSamples();
+    TheRunBinder.bindNotifier(TheOpts.label.value(), TheOpts.notify.value());
+    ProcessStop::InstallExitHooks();
 }
 
 void TyxaApp::configureLogs() {
-    const String &console = TheOpts.console.value();
-    if (console && console != "-" && redirectConsole(console.cstr()) != ConsoleRedirect::done) {
-        std::cerr << ThePrgName << ": cannot redirect console output to '" << console
-                  << "': " << Error::Last() << std::endl;
-        exitOnCfgError();
-    }
-    configureStream(std::cout, 2);
-    configureStream(std::cerr, 2);
-    configureStream(std::clog, 2);
+    RedirectConsoleTo(TheOpts.console.value());
+    ConfigureConsoleStreams();
     if (TheOpts.log.value()) {
         createBinLog(TheOLog, TheOpts.log.value(), TheOpts.logBufSize);
         TheOLog.period(Time(5, 0));
     }
     if (TheOpts.sampleLog.value()) {
-        TheOwnSmplOLog = std::make_unique<TyxaOLog>();
-        TheSmplOLog = TheOwnSmplOLog.get();
+        TheSmplOLog = &TheRunBinder.ownSampleLog();
         createBinLog(*TheSmplOLog, TheOpts.sampleLog.value(), TheOpts.sampleLogBufSize);
     } else {
         TheSmplOLog = &TheOLog;
@@ -430,10 +254,9 @@ void TyxaApp::configureRndGens() {
 }
 
 void TyxaApp::configureFds() {
-    const int limit = UsableFdLimit(setFdLimit(getMaxFdLimit()));
-    const int n = InstallScanner(TheOpts.fileScan.make(), limit);
+    const int n = InstallScanner(TheOpts.fileScan.make(), RaiseFdLimit());
     if (n < 1)
-        TheErrorMgr.reportFatal(FileLoc(__FILE__, __LINE__), errZeroFdLimit, logCat());
+        TheErrorMgr.reportFatal(SrcLoc(), errZeroFdLimit, logCat());
     TheFileScanner->ticker(this);
     theSafeguard = SafeguardLimit(n, TheOpts.fdLimit.value());
     Socket::TheLimit = theSafeguard;
@@ -441,98 +264,7 @@ void TyxaApp::configureFds() {
 }
 
 void TyxaApp::configureHosts() {
-    Array<const AddrMapCfg *> maps;
-    for (int i = 0; i < WkxSemx::TheAddrMaps.count(); ++i) {
-        TheAddrMapCfgs.push_back(std::make_unique<AddrMapSymCfg>(
-            *symAs<AddrMapSym>(WkxSemx::TheAddrMaps[i].get(), "AddrMap")));
-        maps.append(TheAddrMapCfgs.back().get());
-    }
-    TheAddrMap->configure(maps);
-
-    Array<Array<NetAddr>> groups;
-    for (int i = 0; i < WkxSemx::TheSubstGroups.count(); ++i) {
-        const WkxArraySym &group = symAs<WkxArraySym>(*WkxSemx::TheSubstGroups[i], "Array");
-        Array<NetAddr> addrs;
-        for (int a = 0; a < group.count(); ++a)
-            addrs.append(symAs<ExpressionSym>(*group.item(a), "Expression").netAddr());
-        groups.append(std::move(addrs));
-    }
-    TheAddrSubsts->configure(groups);
-
-    int srvCount = 0;
-    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i)
-        ++srvCount;
-    *TheHostMap = HostMap(srvCount);
-
-    // one selection per server record, in record order
-    const ServerSym *lastSym = nullptr;
-    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i) {
-        const ServerSym *sym = symAs<ServerSym>(i.typedAgent(), "Server");
-        if (sym == lastSym)
-            continue;
-        lastSym = sym;
-        TheSrvContentCfgs.push_back(std::make_unique<ServerSymContentCfg>(*sym));
-        TheContentSels.push_back(std::make_unique<ContentSel>());
-        TheContentSels.back()->configure(*TheSrvContentCfgs.back());
-        Assert(TheContentSels.size() <= static_cast<size_t>(srvCount));
-    }
-
-    lastSym = nullptr;
-    size_t selIdx = 0;
-    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i) {
-        const ServerSym *sym = symAs<ServerSym>(i.typedAgent(), "Server");
-        if (lastSym && sym != lastSym)
-            ++selIdx;
-        lastSym = sym;
-        const NetAddr &host = i.host();
-        if (host.isDomainName()) {
-            std::cerr << FileLoc(__FILE__, __LINE__)
-                      << "server host address must be an IP, got: " << host << std::endl;
-            exitOnCfgError();
-        }
-        int idx = -1;
-        if (TheHostMap->find(host, idx)) {
-            std::cerr << FileLoc(__FILE__, __LINE__) << "server address " << host
-                      << " repeated twice!" << std::endl;
-            exitOnCfgError();
-        }
-        Assert(selIdx < TheContentSels.size());
-        HostCfg *cfg = TheHostMap->add(idx, host);
-        cfg->theContent = TheContentSels[selIdx].get();
-        if (!TheAddrMap->hasAddr(host))
-            TheAddrMap->add(host);
-    }
-}
-
-void TyxaApp::configurePhases() {
-    if (!WkxSemx::ThePhases.count()) {
-        std::cerr << ThePrgName
-                  << ": warning: no run phases were specified; generating and using default phase"
-                  << std::endl;
-        auto dflt = std::make_unique<PhaseSym>();
-        dflt->setLoc(FileLoc("-", 1));
-        dflt->setName("dflt");
-        WkxSemx::ThePhases.append(std::move(dflt));
-    }
-    const StatPhase *prev = nullptr;
-    for (int i = 0; i < WkxSemx::ThePhases.count(); ++i) {
-        const PhaseSym *sym = symAs<PhaseSym>(WkxSemx::ThePhases[i].get(), "Phase");
-        auto phase = std::make_unique<StatPhase>();
-        phase->configure(PhaseCfgFiller::Fill(*sym), prev);
-        prev = phase.get();
-        TheStatPhaseMgr.add(std::move(phase));
-    }
-}
-
-void TyxaApp::configureNotifier() {
-    const NetAddr &addr = TheOpts.notify.value();
-    if (!addr)
-        return;
-    TheNotifier = std::make_unique<StatusNotifier>(TheOpts.label.value(), addr);
-    if (TheNotifier->active())
-        TheStatCycle->owner(TheNotifier.get());
-    else
-        TheNotifier.reset();
+    TheRunBinder.bindHosts();
 }
 
 void TyxaApp::createAgents() {
@@ -541,7 +273,7 @@ void TyxaApp::createAgents() {
 
     const AgentSym *copied = nullptr;
     std::shared_ptr<const AgentSym> copy;
-    for (AgentArrayHostsIter i(WkxSemx::TheAgents, &theLclAddrs, theAgentType); i; ++i) {
+    for (AgentArrayHostsIter i(WkxSemx::TheAgents, &theLclAddrs.numbers(), theAgentType); i; ++i) {
         if (i.typedAgent() != copied) {
             copied = i.typedAgent();
             copy = AgentSymCfg::Copy(*copied);
@@ -572,150 +304,43 @@ void TyxaApp::createAgents() {
         std::cerr << theAgentType << " addresses:";
         all.print(std::cerr, "") << '\n';
         std::cerr << "local addresses: ";
-        printAddrs(std::cerr, theLclAddrs) << std::endl;
+        theLclAddrs.print(std::cerr) << std::endl;
         exitOnCfgError();
     }
 }
 
-std::ostream &TyxaApp::printAddrs(std::ostream &os, const Array<int32_t> &addrs) const {
-    for (int i = 0; i < addrs.count(); ++i) {
-        in_addr a;
-        a.s_addr = static_cast<in_addr_t>(addrs[i]);
-        os << (i ? " " : "") << NetAddr(a, -1);
-    }
-    return os;
-}
-
 void TyxaApp::createAliases() {
+    AgentAliases aliases(sideName(), theAgentType);
     std::ostringstream reason;
-    makeAliases(reason);
+    if (aliases.plan(reason)) {
+        getLocalAddrs();
+        aliases.make(theLclAddrs);
+    }
     if (!reason.str().empty())
         Comment(5) << "fyi: " << reason.str() << "; will not attempt to create agent addresses"
                    << endc;
     // read again, new aliases included
-    theLclAddrs.count(0);
-}
-
-void TyxaApp::makeAliases(std::ostream &reason) {
-    const BenchSym *bench = symAs<BenchSym>(WkxSemx::TheBench.get(), "Bench");
-    if (!bench) {
-        reason << "no bench selected with use()";
-        return;
-    }
-    const BenchSideSym *side = bench->side(sideName());
-    Array<NetAddr> hostAddrs;
-    if (side && !side->hostAddrs(hostAddrs))
-        hostAddrs.count(0);
-    if (hostAddrs.empty()) {
-        reason << "no real host addresses for " << theAgentType << " side specified";
-        return;
-    }
-    Array<const WkxNetAddrSym *> agentAddrs;
-    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, theAgentType); i; ++i) {
-        Assert(i.hostSym());
-        agentAddrs.append(i.hostSym());
-    }
-    if (agentAddrs.empty()) {
-        reason << "no " << theAgentType << " agents found";
-        return;
-    }
-    theAgentAddrMask = side->addrMaskSym();
-    if (!theAgentAddrMask) {
-        reason << "no address mask for " << theAgentType << " agents";
-        return;
-    }
-    if (!theAgentAddrMask->ifName()) {
-        reason << "no interface name for address mask for " << theAgentType << " agents";
-        return;
-    }
-    if (agentAddrs.count() % hostAddrs.count() != 0) {
-        reason << "the number of virtual agent addresses (" << agentAddrs.count()
-               << ") is not divisible by the number of "
-               << "real host addresess (" << hostAddrs.count() << ")";
-        return;
-    }
-
-    const int agentsPerHost = agentAddrs.count() / hostAddrs.count();
-    getLocalAddrs();
-    int made = 0;
-    for (int k = 0; k < hostAddrs.count(); ++k) {
-        if (isLocal(hostAddrs[k].addrN()))
-            made += makeHostAliases(k, agentsPerHost, agentAddrs);
-    }
-    if (made > 0) {
-        Comment(6) << "fyi: created " << made << " agent addresses total" << endc;
-        return;
-    }
-    std::cerr << ThePrgName << ": no specified host addresses match local addresses" << '\n'
-              << "host addresses:";
-    for (int k = 0; k < hostAddrs.count(); ++k)
-        std::cerr << ' ' << hostAddrs[k];
-    std::cerr << '\n' << "local addresses: ";
-    printAddrs(std::cerr, theLclAddrs) << std::endl;
-    exitOnCfgError();
-}
-
-int TyxaApp::makeHostAliases(const int k, const int agentsPerHost,
-                             const Array<const WkxNetAddrSym *> &agentAddrs) {
-    Assert(theAgentAddrMask);
-    const String ifName = theAgentAddrMask->ifName();
-    Assert(ifName);
-    int dfltSubnet = agentAddrs.count() <= 255 ? 24 : 16;
-    theAgentAddrMask->subnet(dfltSubnet);
-
-    NetIface iface;
-    iface.name(ifName);
-    if (iface.delAliases() < 0) {
-        ReportError();
-        std::cerr << ifName << ": error: failed to delete old aliases" << std::endl;
-    }
-    int aliasCount = 0;
-    for (int i = 0; i < agentsPerHost && k * agentsPerHost + i < agentAddrs.count(); ++i) {
-        const WkxNetAddrSym &sym = *agentAddrs[k * agentsPerHost + i];
-        int bits = dfltSubnet;
-        sym.subnet(bits);
-        in_addr mask;
-        mask.s_addr = htonl(bits <= 0 ? 0 : bits >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> bits));
-        const NetAddr addr = sym.val();
-        if (!iface.addAlias(addr, i, mask)) {
-            ReportError();
-            std::cerr << ifName << ": error: failed to create new alias (" << addr << "/" << bits
-                      << ")" << std::endl;
-            exitOnCfgError();
-        }
-        ++aliasCount;
-    }
-    AssertExit(aliasCount == agentsPerHost);
-    return aliasCount;
-}
-
-bool TyxaApp::isLocal(const int32_t addr) const {
-    for (int i = 0; i < theLclAddrs.count(); ++i) {
-        if (theLclAddrs[i] == addr)
-            return true;
-    }
-    return false;
+    theLclAddrs.clear();
 }
 
 void TyxaApp::getLocalAddrs() {
     if (TheOpts.fakeHosts.count()) {
+        Array<NetAddr> fakes;
         String bad;
-        if (!FakeHostAddrs(TheOpts.fakeHosts, theLclAddrs, bad)) {
+        if (!ExpandHostRanges(TheOpts.fakeHosts, HostNames::refused, fakes, bad)) {
             std::cerr << ThePrgName << ": cannot convert fake host `" << bad
                       << "' to an IP address or range" << std::endl;
             exitOnCfgError();
         }
+        theLclAddrs.add(fakes);
         return;
     }
-    Array<NetAddr> addrs;
-    if (!getIfaceAddrs(addrs, String())) {
+    if (!theLclAddrs.addIfaces()) {
         std::cerr << ThePrgName
                   << ": cannot get a list of all available network interfaces: " << Error::Last()
                   << std::endl;
         exitOnCfgError();
     }
-    for (int i = 0; i < addrs.count(); ++i)
-        theLclAddrs.append(addrs[i].addrN());
 }
 
 void TyxaApp::reportCfg() {
@@ -764,7 +389,7 @@ void TyxaApp::logState(OLog &log) {
 
 void TyxaApp::startServices() {
     TheStatPhaseMgr.start();
-    TheStatCycle->start();
+    TheRunBinder.statCycle().start();
 }
 
 void TyxaApp::startAgents() {
@@ -789,11 +414,11 @@ void TyxaApp::step() {
     if (!unlimited)
         checkDrift(w);
     const int n = scan(unlimited ? nullptr : &w);
-    if (TheStopping)
+    if (Stopping())
         return;
     if (n < 0 && errno != EINTR)
-        TheErrorMgr.reportFatal(FileLoc(__FILE__, __LINE__), Error::Last(), logCat());
-    applyDebugToggle();
+        TheErrorMgr.reportFatal(SrcLoc(), Error::Last(), logCat());
+    ProcessStop::ApplyDebugToggle();
     if (n != 0) {
         theIdle = false;
     } else if (!theIdle && idleTout >= Time(0, 0)) {
@@ -831,29 +456,13 @@ void TyxaApp::checkDrift(const Time &wait) {
     if (wait < Time(0, 0)) {
         const Time lateness = Time(0, 0) - wait;
         if (lateness >= theDriftLevel) {
-            if (TheErrorMgr.reportError(FileLoc(__FILE__, __LINE__), errTimingDrift, logCat()))
+            if (TheErrorMgr.reportError(SrcLoc(), errTimingDrift, logCat()))
                 Comment(1) << "record level of timing drift: " << lateness << "; last check was "
                            << (now - theLastDriftCheck) << " ago" << endc;
             theDriftLevel = lateness + lateness / 5.0;
         }
     }
     theLastDriftCheck = now;
-}
-
-void TyxaApp::applyDebugToggle() {
-    const bool wanted = TheDebugWanted != 0;
-    if (wanted == TheDebugApplied)
-        return;
-    if (wanted) {
-        TheSavedDumpFlags = TheOpts.dump.flags();
-        TheSavedVerbLevel = TheVerbLevel;
-        TheOpts.dump.reset();
-        TheVerbLevel = 2147483647;
-    } else {
-        TheOpts.dump.flags(TheSavedDumpFlags);
-        TheVerbLevel = TheSavedVerbLevel;
-    }
-    TheDebugApplied = wanted;
 }
 
 void TyxaApp::checkIdle(const Time &idleTime) {
@@ -873,7 +482,7 @@ void TyxaApp::noteMsgStrEvent(BcastChannel *ch, const char *str) {
 }
 
 bool TyxaApp::shouldStop() {
-    if (TheStopping)
+    if (Stopping())
         return true;
     if (Socket::TheOpenCount >= Socket::TheLimit) {
         Comment(0) << "active file descriptors: " << Socket::TheOpenCount
@@ -881,12 +490,7 @@ bool TyxaApp::shouldStop() {
         ShutdownReason("dangerously low on file descriptors");
         return true;
     }
-    if (TheShutdownSignal >= 0) {
-        Comment(0) << "noticed shutdown signal (" << TheShutdownSignal << ")" << endc;
-        ShutdownReason("got shutdown signal");
-        return true;
-    }
-    return false;
+    return ProcessStop::NoticeStopSignal();
 }
 
 void TyxaApp::beginCycle(int) {
@@ -899,5 +503,5 @@ void TyxaApp::endCycle() {}
 bool TyxaApp::tick() {
     if (++theTickCount % 8 == 0)
         Clock::Update(false);
-    return !TheStopping;
+    return !Stopping();
 }

@@ -1,5 +1,5 @@
-// The application of every traffic program: options, configuration, logs, agents,
-// the main loop and the orderly stop.
+// The application of every traffic program: options, configuration, logs, agents and
+// the main loop. How it stops is ProcessStop's; what the run binds is RunBinder's.
 #ifndef TYXA_APP_TYXAAPP_H
 #define TYXA_APP_TYXAAPP_H
 
@@ -8,6 +8,7 @@
 #include "runtime/BcastRcver.h"
 #include "xstd/Array.h"
 #include "xstd/FileScanTicker.h"
+#include "xstd/LocalAddrs.h"
 #include "xstd/String.h"
 #include "xstd/Time.h"
 
@@ -19,9 +20,7 @@
 class Agent;
 class OLog;
 class OptGrp;
-class StrArrOpt;
 class TyxaOLog;
-class WkxNetAddrSym;
 
 // A program derives from it, names its agents' record type and makes its agents.
 // run() goes through start-up once, then steps until the first stop reason.
@@ -29,8 +28,6 @@ class TyxaApp : public FileScanTicker, public BcastRcver {
 public:
     // the open sockets allowed: SocketLimit of n, lowered to a non-negative fdLimit
     static int SafeguardLimit(int n, int fdLimit);
-    // every address of each entry; false with the bad entry in badEntry
-    static bool FakeHostAddrs(const StrArrOpt &entries, Array<int32_t> &addrs, String &badEntry);
     // the positive wait of a step is at least 1 ms
     static Time StepWait(const Time &idleWait, bool hasAlarm, const Time &alarmLeft);
     // For a program that serves others: the end of its phases does not stop it, 300 s
@@ -85,30 +82,21 @@ protected:
     void createBinLog(TyxaOLog &log, const String &fname, class SizeOpt &bufSize);
     void configureRndGens();
     void configureFds();
+    // the hosts of the run's binding, for set-ups that need them alone
     void configureHosts();
-    void configurePhases();
-    void configureNotifier();
     void createAliases();
-    // writes why no alias is made, or makes them
-    void makeAliases(std::ostream &reason);
-    // the aliases of the bench host k; their number
-    int makeHostAliases(int k, int agentsPerHost, const Array<const WkxNetAddrSym *> &agentAddrs);
-    bool isLocal(int32_t addr) const;
     void getLocalAddrs();
     void reportRUsage() const;
     bool shouldStop();
     int scan(const Time *limit);
     void checkDrift(const Time &wait);
-    void applyDebugToggle();
-    std::ostream &printAddrs(std::ostream &os, const Array<int32_t> &addrs) const;
 
     CmdLine theCmdLine;
     String theCfgText;
-    Array<int32_t> theLclAddrs; // network byte order
+    LocalAddrs theLclAddrs;
     std::vector<AgentSymCfg> theAgentCfgs;
     std::vector<std::unique_ptr<Agent>> theAgents;
     String theAgentType;
-    const WkxNetAddrSym *theAgentAddrMask = nullptr; // of the bench side, once looked up
     Time theIdleStart;
     Time theIdleDeadline;
     bool theIdle = false;
@@ -120,13 +108,5 @@ protected:
     Time theDriftLevel;
     Time theLastDriftCheck;
 };
-
-// records a reason to stop; the first non-empty one is kept
-void ShutdownReason(const String &reason);
-bool Stopping();
-// the reason kept; unset while none
-const String &TheShutdownReasonText();
-// prints the counts and the reason, stores the phases and closes the logs, once
-void FinalReport();
 
 #endif

@@ -2,7 +2,6 @@
 
 #include "base/Opt.h"
 #include "base/OptGrp.h"
-#include "base/StrOpt.h"
 #include "xstd/Assert.h"
 
 #include <cctype>
@@ -98,10 +97,8 @@ bool CmdLine::parse(const int argc, const char *const argv[]) {
 }
 
 void CmdLine::substUniques() {
-    for (int i = 0; i < theOpts.count(); ++i) {
-        if (StrOpt *const opt = dynamic_cast<StrOpt *>(theOpts[i]))
-            opt->substUnique();
-    }
+    for (int i = 0; i < theOpts.count(); ++i)
+        theOpts[i]->substUnique();
 }
 
 static void pad(std::ostream &os, const int n) {

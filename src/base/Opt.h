@@ -22,6 +22,8 @@ public:
     virtual std::ostream &report(std::ostream &os) const = 0;
     // whether the configuration report lists the option
     virtual bool visible() const { return true; }
+    // replaces a deferred "unique" value, once the identifier space is set
+    virtual void substUnique() {}
 
     OptGrp *group() const { return theGroup; }
     CmdLine *cmdLine() const { return theCmdLine; }

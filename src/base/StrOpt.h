@@ -19,7 +19,7 @@ public:
     bool uniquePending() const { return isUniquePending; }
     // Replaces a pending "unique" by the printed form of a new unique identifier.
     // Deferred so that the identifier space can be fixed before any identifier exists.
-    void substUnique();
+    void substUnique() override;
 
 protected:
     String theValue;

@@ -1,18 +1,10 @@
-// What the monitor daemons share: their stop signals and their port arguments.
+// What the monitor daemons share: their stop-check wait and their port arguments.
 #ifndef TYXA_MONITOR_DAEMONS_H
 #define TYXA_MONITOR_DAEMONS_H
 
 #include "xstd/NetAddr.h"
 #include "xstd/String.h"
 #include "xstd/Time.h"
-
-#include <csignal>
-
-// set by SIGINT or SIGTERM; the loops end in order once they see it
-extern volatile sig_atomic_t TheStopSignal;
-
-// ignores SIGPIPE; SIGINT and SIGTERM set TheStopSignal
-void InstallStopHandlers();
 
 // A wait no longer than this, so that a signal caught just before a scan
 // began ends the loop soon after.

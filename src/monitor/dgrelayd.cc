@@ -8,6 +8,7 @@
 #include "xstd/FdLimits.h"
 #include "xstd/FileScanner.h"
 #include "xstd/PollScanner.h"
+#include "xstd/StopSignals.h"
 #include "xstd/gadgets.h"
 
 #include <iostream>
@@ -19,7 +20,7 @@ int main(int argc, char *argv[]) {
         std::cerr << "usage: " << argv[0] << " [udp_and_tcp_port]" << std::endl;
         return -1;
     }
-    InstallStopHandlers();
+    StopSignals::Install();
     std::cout << "Starting UDP to TCP dispatcher on port " << port << std::endl;
 
     // beyond the socket limit the acceptor pauses, so no listener outgrows the scanner
@@ -30,7 +31,7 @@ int main(int argc, char *argv[]) {
     {
         TcpAcceptor acceptor(port);
         UdpRelay relay(port);
-        while (TheFileScanner->reservCount() > 0 && !TheStopSignal) {
+        while (TheFileScanner->reservCount() > 0 && !StopSignals::Caught()) {
             Clock::Update();
             TheFileScanner->scan(0, &TheStopCheckWait);
             acceptor.checkResume();

@@ -12,6 +12,7 @@
 #include "xstd/NetAddr.h"
 #include "xstd/SelectScanner.h"
 #include "xstd/Socket.h"
+#include "xstd/StopSignals.h"
 #include "xstd/gadgets.h"
 
 #include <cstring>
@@ -44,7 +45,7 @@ int main(int argc, char *argv[]) {
     if (arg < argc && !ParsePort(argv[arg++], relayPort))
         return Usage(argv[0], -1);
 
-    InstallStopHandlers();
+    StopSignals::Install();
     Clock::Update();
     // first, so that the relay's socket gets a descriptor the scanner can watch
     if (InstallScanner(std::make_unique<SelectScanner>(), getCurFdLimit()) < 1) {
@@ -78,7 +79,7 @@ int main(int argc, char *argv[]) {
         }
         const PidFile pidFile("tyxarrd.pid");
 
-        while (!reader.ended() && !TheStopSignal) {
+        while (!reader.ended() && !StopSignals::Caught()) {
             Clock::Update();
             Time wait = TheStopCheckWait;
             if (TheAlarmClock.hasAlarms() && TheAlarmClock.timeLeft() < wait)

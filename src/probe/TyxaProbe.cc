@@ -4,44 +4,26 @@
 #include "probe/ProbeOpts.h"
 #include "probe/ProbeStatMgr.h"
 #include "runtime/BcastChannel.h"
+#include "runtime/ConsoleSetup.h"
 #include "runtime/globals.h"
-#include "wkx/WkxNetAddrRange.h"
+#include "wkx/HostRanges.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
 #include "xstd/FdLimits.h"
 #include "xstd/FileLoc.h"
 #include "xstd/FileScanner.h"
-#include "xstd/NetIface.h"
+#include "xstd/LocalAddrs.h"
 #include "xstd/Socket.h"
-#include "xstd/gadgets.h"
+#include "xstd/StopSignals.h"
 
 #include <poll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <csignal>
 #include <iostream>
 #include <vector>
 
 TyxaProbe *TheTyxaProbe = nullptr;
-
-static volatile sig_atomic_t TheInterrupt = 0;
-
-static void NoteInterrupt(int) {
-    TheInterrupt = 1;
-}
-
-// Interrupts end the phases as the duration would; a peer that goes away never ends the copy.
-static void InstallSignalHandlers() {
-    struct sigaction sa = {};
-    sa.sa_handler = NoteInterrupt;
-    sigemptyset(&sa.sa_mask);
-    // no restart, so that a blocked exchange read returns
-    sa.sa_flags = 0;
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-}
 
 // sends and receives on a blocking socket give up after tout
 static bool SetIoTimeouts(const Socket &sock, const Time &tout) {
@@ -72,7 +54,7 @@ static bool ConnectWithin(Socket &sock, const NetAddr &addr, const Time &tout) {
 
 void TyxaProbe::SendStats(Socket &s, const NetAddr &peer) {
     Assert(s.fd() >= 0);
-    std::cerr << FileLoc(__FILE__, __LINE__) << "sending stats to " << peer << std::endl;
+    std::cerr << SrcLoc() << "sending stats to " << peer << std::endl;
     const std::string image =
         ProbeImageOLog::Image(TheProbeStatMgr, ProbeLink::AddrText(peer).c_str());
     const int size = static_cast<int>(image.size());
@@ -91,30 +73,11 @@ void TyxaProbe::SendStats(Socket &s, const NetAddr &peer) {
 }
 
 bool TyxaProbe::ExpandHosts(const StrArrOpt &items, Array<NetAddr> &addrs) {
-    for (int i = 0; i < items.count(); ++i) {
-        WkxNetAddrRange range;
-        if (!range.parse(items.item(i)) || !range.toAddrs(addrs)) {
-            std::cerr << ThePrgName << ": malformed host address: `" << items.item(i) << std::endl;
-            return false;
-        }
-    }
-    return true;
-}
-
-Array<NetAddr> TyxaProbe::LocalAddrs(const Array<NetAddr> &addrs, const Array<NetAddr> &lclAddrs) {
-    Array<NetAddr> local;
-    for (int i = 0; i < addrs.count(); ++i) {
-        const int32_t addrN = addrs[i].addrN();
-        if (addrN == -1)
-            continue;
-        for (int l = 0; l < lclAddrs.count(); ++l) {
-            if (lclAddrs[l].addrN() == addrN) {
-                local.append(addrs[i]);
-                break;
-            }
-        }
-    }
-    return local;
+    String bad;
+    if (ExpandHostRanges(items, HostNames::allowed, addrs, bad))
+        return true;
+    std::cerr << ThePrgName << ": malformed host address: `" << bad << std::endl;
+    return false;
 }
 
 TyxaProbe::TyxaProbe() {
@@ -132,20 +95,19 @@ TyxaProbe::~TyxaProbe() {
 int TyxaProbe::run(const int argc, const char *const argv[]) {
     theProgName = argc > 0 && argv[0] ? argv[0] : "?";
     ThePrgName = theProgName;
-    configureStream(std::cout, 2);
-    configureStream(std::cerr, 2);
-    configureStream(std::clog, 2);
+    ConfigureConsoleStreams();
     if (!theCmdLine.parse(argc, argv) || !TheProbeOpts.validate())
         return -1;
     Clock::Update();
     configure();
     reportCfg();
-    InstallSignalHandlers();
+    // interrupts end the phases as the duration would, and a blocked exchange read returns
+    StopSignals::Install();
     start();
     while (!isOver) {
         step(nullptr);
-        if (TheInterrupt) {
-            TheInterrupt = 0;
+        if (StopSignals::Caught()) {
+            StopSignals::Clear();
             cancelAlarms();
             endPhases(false);
         }
@@ -156,31 +118,19 @@ int TyxaProbe::run(const int argc, const char *const argv[]) {
 }
 
 void TyxaProbe::configure() {
-    configureConsole();
+    RedirectConsoleTo(TheProbeOpts.console.value());
     configureFds();
     makeAgents();
 }
 
-void TyxaProbe::configureConsole() {
-    const String &console = TheProbeOpts.console.value();
-    if (!console || console == "-")
-        return;
-    if (redirectConsole(console.cstr()) != ConsoleRedirect::done) {
-        std::cerr << theProgName << ": cannot redirect console output to '" << console
-                  << "': " << Error::Last() << std::endl;
-        exitOnCfgError();
-    }
-}
-
 void TyxaProbe::configureFds() {
-    const int limit = UsableFdLimit(setFdLimit(getMaxFdLimit()));
-    if (InstallScanner(TheProbeOpts.fileScan.make(), limit) < 1)
+    if (InstallScanner(TheProbeOpts.fileScan.make(), RaiseFdLimit()) < 1)
         ExitWithSystemError();
     TheFileScanner->ticker(this);
 }
 
 void TyxaProbe::makeAgents() {
-    if (!getIfaceAddrs(theLclAddrs, String())) {
+    if (!theLclAddrs.addIfaces()) {
         std::cerr << theProgName
                   << ": cannot get a list of all available addresses: " << Error::Last()
                   << std::endl;
@@ -189,8 +139,8 @@ void TyxaProbe::makeAgents() {
     if (!ExpandHosts(TheProbeOpts.clients, theCltHosts) ||
         !ExpandHosts(TheProbeOpts.servers, theSrvHosts))
         exitOnCfgError();
-    theLclCltHosts = LocalAddrs(theCltHosts, theLclAddrs);
-    theLclSrvHosts = LocalAddrs(theSrvHosts, theLclAddrs);
+    theLclCltHosts = theLclAddrs.select(theCltHosts);
+    theLclSrvHosts = theLclAddrs.select(theSrvHosts);
 
     if (theLclCltHosts.empty() && theLclSrvHosts.empty()) {
         std::cerr << theProgName << ": no specified host addresses match local addresses" << '\n';
@@ -241,7 +191,9 @@ void TyxaProbe::reportAddrs(std::ostream &os) const {
     PrintAddrs(os, theLclSrvHosts);
     os << '\n' << '\n';
     os << "all local addresses: ";
-    PrintAddrs(os, theLclAddrs);
+    if (!theLclAddrs.empty())
+        os << ' ';
+    theLclAddrs.print(os);
     os << std::endl;
 }
 
@@ -348,8 +300,8 @@ void TyxaProbe::collectFrom(const NetAddr &srv) {
     if (!sock.create())
         ExitWithSystemError();
     const auto skip = [&](const char *why) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << srv << ": " << why << ": " << Error::Last()
-                  << "; skipped" << std::endl;
+        std::cerr << SrcLoc() << srv << ": " << why << ": " << Error::Last() << "; skipped"
+                  << std::endl;
         sock.close();
     };
     if (!ConnectWithin(sock, srv, tout) || !SetIoTimeouts(sock, tout))
@@ -378,13 +330,11 @@ void TyxaProbe::collectFrom(const NetAddr &srv) {
     }
     sock.close();
     if (size >= TheImageCapacity) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << srv << ": stats answer is too large; skipped"
-                  << std::endl;
+        std::cerr << SrcLoc() << srv << ": stats answer is too large; skipped" << std::endl;
         return;
     }
 
     const std::string image(buf.data(), static_cast<size_t>(size));
     if (!TheProbeStatMgr.loadImage(image, ProbeLink::AddrText(srv).c_str()))
-        std::cerr << FileLoc(__FILE__, __LINE__) << srv << ": unreadable stats; skipped"
-                  << std::endl;
+        std::cerr << SrcLoc() << srv << ": unreadable stats; skipped" << std::endl;
 }

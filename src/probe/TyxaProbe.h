@@ -9,6 +9,7 @@
 #include "xstd/AlarmUser.h"
 #include "xstd/Array.h"
 #include "xstd/FileScanTicker.h"
+#include "xstd/LocalAddrs.h"
 #include "xstd/NetAddr.h"
 #include "xstd/String.h"
 
@@ -32,8 +33,6 @@ public:
     // appends every address of each item's range; false after printing the
     // first malformed item
     static bool ExpandHosts(const StrArrOpt &items, Array<NetAddr> &addrs);
-    // the addresses whose number is one of the local ones
-    static Array<NetAddr> LocalAddrs(const Array<NetAddr> &addrs, const Array<NetAddr> &lclAddrs);
 
 public:
     TyxaProbe();
@@ -56,7 +55,6 @@ public:
 
 protected:
     void configure();
-    void configureConsole();
     void configureFds();
     void makeAgents();
     void reportCfg() const;
@@ -71,7 +69,7 @@ protected:
 
     CmdLine theCmdLine;
     String theProgName;
-    Array<NetAddr> theLclAddrs; // of the host's interfaces
+    LocalAddrs theLclAddrs; // of the host's interfaces
     Array<NetAddr> theCltHosts;
     Array<NetAddr> theSrvHosts;
     Array<NetAddr> theLclCltHosts;

@@ -5,8 +5,9 @@
 #include "runtime/AddrMapListItem.h"
 #include "runtime/AddrMapNameItem.h"
 #include "xstd/Assert.h"
+#include "xstd/cfgMessage.h"
 
-#include <iostream>
+#include <ostream>
 
 Global<AddrMap> TheAddrMap;
 
@@ -25,9 +26,9 @@ void AddrMap::configure(const AddrMapCfg &record) {
 
     for (int i = 0; i < m; ++i) {
         if (addrs[i].isDomainName()) {
-            std::cerr << record.loc() << "the `address' part of an AddrMap "
-                      << " must not contain domain names, got: " << addrs[i] << std::endl;
-            exitOnCfgError();
+            cfgMessage(record.loc()) << "the `address' part of an AddrMap "
+                                     << " must not contain domain names, got: " << addrs[i];
+            cfgExit();
         }
     }
 
@@ -41,20 +42,20 @@ void AddrMap::configure(const AddrMapCfg &record) {
         for (int i = 0; i < k; ++i)
             theMap.append(std::make_unique<AddrMapAddrItem>(names[i], addrs[i]));
     } else {
-        std::cerr << record.loc() << "only 1:1 and 1:N mappings are"
-                  << " supported for address maps"
-                  << " got " << k << " names"
-                  << " and " << m << " addresses" << std::endl;
-        exitOnCfgError();
+        cfgMessage(record.loc()) << "only 1:1 and 1:N mappings are"
+                                 << " supported for address maps"
+                                 << " got " << k << " names"
+                                 << " and " << m << " addresses";
+        cfgExit();
     }
 }
 
 void AddrMap::add(const NetAddr &name) {
     if (name.isDomainName()) {
         // the position is part of the text users know
-        std::cerr << FileLoc("AddrMap.cc", 117) << "domain name `" << name
-                  << "' used where an IP address was expected" << std::endl;
-        exitOnCfgError();
+        cfgMessage(FileLoc("AddrMap.cc", 117))
+            << "domain name `" << name << "' used where an IP address was expected";
+        cfgExit();
     }
     theMap.append(std::make_unique<AddrMapNameItem>(name));
 }

@@ -11,6 +11,7 @@
 #include "xstd/RndDistr.h"
 #include "xstd/RndPermut.h"
 #include "xstd/TblDistr.h"
+#include "xstd/cfgMessage.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -55,9 +56,9 @@ void ContentSel::configure(const ServerContentCfg &cfg) {
     // no positive share, or shares too fine for a table, would leave nothing to pick
     theDirAccSel = TblDistr::TryFromHistogram("da-sel", daProbs);
     if (!theDirAccSel) {
-        std::cerr << cfg.loc() << "no direct_access kind of server " << cfg.name()
-                  << " can be selected by its probability" << std::endl;
-        exitOnCfgError();
+        cfgMessage(cfg.loc()) << "no direct_access kind of server " << cfg.name()
+                              << " can be selected by its probability";
+        cfgExit();
     }
 
     Array<double> likely;

@@ -9,6 +9,7 @@
 #include "runtime/ErrorMgr.h"
 #include "xstd/Assert.h"
 #include "xstd/FileScanner.h"
+#include "xstd/cfgMessage.h"
 
 #include <iostream>
 
@@ -49,9 +50,9 @@ void DnsMgr::configure(const DnsResolverCfg &cfg) {
 
 void DnsMgr::resolve(const NetAddr &name, void *const reason) {
     if (theServers.empty()) {
-        std::cerr << SrcLoc() << "DNS client was not configured "
-                  << " (no DNS servers were specified); cannot resolve " << name << std::endl;
-        exitOnCfgError();
+        cfgMessage(SrcLoc()) << "DNS client was not configured "
+                             << " (no DNS servers were specified); cannot resolve " << name;
+        cfgExit();
     }
 
     DnsXact *const xact = TheDnsXacts.get();

@@ -11,9 +11,6 @@
 
 #include <cstdint>
 
-// the source position of the code that reports
-#define SrcLoc() FileLoc(__FILE__, __LINE__)
-
 // Errors count in the current phase's record of their log category, so each
 // phase prints the first occurrences of a kind afresh. Before the first phase
 // they count in records of the manager's own.

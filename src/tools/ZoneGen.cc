@@ -30,8 +30,7 @@ int ZoneGen::run(const int argc, const char *const argv[]) {
 
     const String &domain = theOpts.domain.value();
     if (!IsDomainName(domain)) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << "malformed domain: `" << domain << "'"
-                  << std::endl;
+        std::cerr << SrcLoc() << "malformed domain: `" << domain << "'" << std::endl;
         return -1;
     }
 
@@ -42,9 +41,8 @@ int ZoneGen::run(const int argc, const char *const argv[]) {
         return -1;
     // checked before anything is written, so a mistake leaves no half-made zone
     if (addrs.count() != names.count()) {
-        std::cerr << FileLoc(__FILE__, __LINE__)
-                  << "address and name ranges differ in length: " << addrs.count() << " addresses, "
-                  << names.count() << " names" << std::endl;
+        std::cerr << SrcLoc() << "address and name ranges differ in length: " << addrs.count()
+                  << " addresses, " << names.count() << " names" << std::endl;
         return -1;
     }
     if (!AllDottedAddrs(theOpts.addrs.value(), addrs))
@@ -65,8 +63,7 @@ int ZoneGen::run(const int argc, const char *const argv[]) {
     PrintStanzas(std::cout, domain);
     if (!std::cout.flush()) {
         const Error err = Error::Last();
-        std::cerr << FileLoc(__FILE__, __LINE__) << "cannot write standard output: " << err
-                  << std::endl;
+        std::cerr << SrcLoc() << "cannot write standard output: " << err << std::endl;
         return -1;
     }
     return 0;
@@ -151,14 +148,12 @@ std::ostream &ZoneGen::PrintStanzas(std::ostream &os, const String &domain) {
 bool ZoneGen::Expand(const String &text, const char *const kind, Array<String> &images) {
     WkxNetAddrRange range;
     if (!range.parse(text)) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << "malformed " << kind << " range: `" << text
-                  << "'" << std::endl;
+        std::cerr << SrcLoc() << "malformed " << kind << " range: `" << text << "'" << std::endl;
         return false;
     }
     if (!range.toStrings(images)) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << kind << " range is too large: `" << text
-                  << "' (more than " << WkxNetAddrRange::TheExpansionLimit << " items)"
-                  << std::endl;
+        std::cerr << SrcLoc() << kind << " range is too large: `" << text << "' (more than "
+                  << WkxNetAddrRange::TheExpansionLimit << " items)" << std::endl;
         return false;
     }
     return true;
@@ -168,8 +163,8 @@ bool ZoneGen::AllDottedAddrs(const String &text, const Array<String> &addrs) {
     for (int i = 0; i < addrs.count(); ++i) {
         in_addr addr;
         if (inet_pton(AF_INET, addrs[i].cstr(), &addr) != 1) {
-            std::cerr << FileLoc(__FILE__, __LINE__) << "not an IPv4 address: `" << addrs[i]
-                      << "' in address range `" << text << "'" << std::endl;
+            std::cerr << SrcLoc() << "not an IPv4 address: `" << addrs[i] << "' in address range `"
+                      << text << "'" << std::endl;
             return false;
         }
     }
@@ -195,8 +190,7 @@ bool ZoneGen::WriteFile(const String &fileName, const String &text) {
         err = Error::Last();
     }
     if (!ok) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << "cannot write `" << fileName << "': " << err
-                  << std::endl;
+        std::cerr << SrcLoc() << "cannot write `" << fileName << "': " << err << std::endl;
     }
     return ok;
 }

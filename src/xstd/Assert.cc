@@ -38,6 +38,10 @@ void exitOnCfgError() {
     std::exit(-1);
 }
 
+void exitOnMemoryExhausted() {
+    std::exit(-1);
+}
+
 void exitOnFatalError() {
     std::exit(-2);
 }

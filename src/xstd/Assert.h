@@ -17,6 +17,8 @@ void reportError(const char *fname, int lineno);
 [[noreturn]] void exitAfterInfo();
 // Exit code -1, after a configuration or command-line error was printed.
 [[noreturn]] void exitOnCfgError();
+// Exit code -1 as well, after the memory ran out and what could be was reported.
+[[noreturn]] void exitOnMemoryExhausted();
 // Exit code -2, after a fatal error was printed (an unreadable log, a failed start-up check).
 [[noreturn]] void exitOnFatalError();
 // Exit code -3, after a set-up that cannot run was printed (conflicting settings, a server

@@ -17,6 +17,8 @@ public:
     virtual DistrBinBound supBound() const = 0;
     virtual double trial() = 0;
     virtual std::ostream &print(std::ostream &os) const = 0;
+    // whether minBound and supBound may be asked
+    virtual bool bounded() const { return true; }
 
     bool contains(const DistrBinBound &b) const { return minBound() <= b && b <= supBound(); }
 

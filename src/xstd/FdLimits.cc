@@ -4,6 +4,7 @@
 #include "xstd/FileLoc.h"
 #include "xstd/FileScanner.h"
 #include "xstd/Socket.h"
+#include "xstd/gadgets.h"
 
 #include <algorithm>
 #include <iostream>
@@ -12,10 +13,14 @@
 int UsableFdLimit(const int limit) {
     if (limit <= FdSet::Capacity)
         return limit;
-    std::cerr << FileLoc(__FILE__, __LINE__) << "warning: getrlimit(2) system call reports "
-              << limit << " file descriptors while FD_SETSIZE #defines only " << FdSet::Capacity
+    std::cerr << SrcLoc() << "warning: getrlimit(2) system call reports " << limit
+              << " file descriptors while FD_SETSIZE #defines only " << FdSet::Capacity
               << "; using lower value." << std::endl;
     return FdSet::Capacity;
+}
+
+int RaiseFdLimit() {
+    return UsableFdLimit(setFdLimit(getMaxFdLimit()));
 }
 
 int SocketLimit(const int fdLimit) {

@@ -9,6 +9,8 @@ class FileScanner;
 // the descriptors to use for a limit in force, with a warning above what a select
 // scanner can watch (FdSet::Capacity)
 int UsableFdLimit(int limit);
+// raises the current descriptor limit to the hard one; UsableFdLimit of what is in force
+int RaiseFdLimit();
 // the open sockets allowed for a descriptor limit: n - n/33 - 10, or 0; the rest stays
 // free for files, pipes and the libraries' own needs
 int SocketLimit(int fdLimit);

@@ -30,4 +30,7 @@ inline std::ostream &operator<<(std::ostream &os, const FileLoc &loc) {
     return loc.print(os);
 }
 
+// the source position of the code that reports
+#define SrcLoc() FileLoc(__FILE__, __LINE__)
+
 #endif

@@ -1,4 +1,4 @@
-// The readiness scanner over select(), with descriptor sets of 12288 entries.
+// The readiness scanner over select(), with descriptor sets of FdSet::Capacity entries.
 #ifndef TYXA_XSTD_SELECTSCANNER_H
 #define TYXA_XSTD_SELECTSCANNER_H
 
@@ -6,7 +6,7 @@
 #include "xstd/FileScanner.h"
 
 // Watches every registered descriptor in every scan; the minimum priority of a scan
-// only limits its time-out checks. Descriptors from 12288 up are refused.
+// only limits its time-out checks. Descriptors from FdSet::Capacity up are refused.
 class SelectScanner : public FileScanner {
 public:
     const char *name() const override { return "select"; }

@@ -1,6 +1,7 @@
 #include "xstd/Socket.h"
 
 #include "xstd/Assert.h"
+#include "xstd/FdSet.h"
 #include "xstd/NetAddr.h"
 #include "xstd/SockOpt.h"
 #include "xstd/Time.h"
@@ -16,7 +17,8 @@
 int32_t Socket::TheOpenCount = 0;
 int32_t Socket::TheLimit = -1;
 
-static const int TheListenBacklog = 12288;
+// no more connections wait than a scanner could ever watch
+static const int TheListenBacklog = FdSet::Capacity;
 
 // The platform's socket library start-up. Linux needs none, so it offers
 // the version asked for; the checks stay for platforms that do need one.

@@ -130,7 +130,7 @@ bool TblDistr::overlapsAny(const DistrBin &bin) const {
     for (int i = 0; i < theBins.count(); ++i) {
         const DistrBin *const old = theBins[i].get();
         // The extras holder has no bounds; its bins are searched through theExtras.
-        if (dynamic_cast<const TblDistrBin *>(old))
+        if (!old->bounded())
             continue;
         if (old->contains(newMin) || old->contains(newSup) || bin.contains(old->minBound()) ||
             bin.contains(old->supBound()))

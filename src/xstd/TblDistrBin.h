@@ -20,6 +20,7 @@ public:
     double trial() override;
     // Prints every bin of the nested table.
     std::ostream &print(std::ostream &os) const override;
+    bool bounded() const override { return false; }
     virtual void rndGen(RndGen *aGen);
 
     TblDistr *dist() const { return theDist.get(); }

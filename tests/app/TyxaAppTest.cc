@@ -1,21 +1,13 @@
-// The application's descriptor limits, fake hosts, step waits, drift record and stop reasons.
+// The application's descriptor limits, step waits and drift record.
 #include "app/TyxaApp.h"
-#include "base/OptGrp.h"
-#include "base/StrArrOpt.h"
 #include "runtime/LogCat.h"
 #include "xstd/FdLimits.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
 #include <string>
 
 namespace {
-
-int32_t Addr(const char *dotted) {
-    return static_cast<int32_t>(inet_addr(dotted));
-}
 
 // an application without agents, to reach the steps one by one
 class BareApp : public TyxaApp {
@@ -67,29 +59,6 @@ TEST(TyxaAppTest, DescriptorLimitsAndSafeguard) {
     }
 }
 
-TEST(TyxaAppTest, FakeHostsExpandRangesInOrder) {
-    OptGrp grp;
-    StrArrOpt hosts(&grp, "fake_hosts <list>", "");
-    ASSERT_TRUE(hosts.parse("fake_hosts", "127.0.0.5,127.0.0.1-3"));
-    Array<int32_t> addrs;
-    String bad;
-    ASSERT_TRUE(TyxaApp::FakeHostAddrs(hosts, addrs, bad));
-    ASSERT_EQ(addrs.count(), 4);
-    EXPECT_EQ(addrs[0], Addr("127.0.0.5"));
-    EXPECT_EQ(addrs[1], Addr("127.0.0.1"));
-    EXPECT_EQ(addrs[3], Addr("127.0.0.3"));
-
-    for (const char *entry : {"nonsense", "127.0.0.256", "host.example"}) {
-        OptGrp badGrp;
-        StrArrOpt badHosts(&badGrp, "fake_hosts <list>", "");
-        ASSERT_TRUE(badHosts.parse("fake_hosts", String("127.0.0.1,") + entry));
-        Array<int32_t> some;
-        String which;
-        EXPECT_FALSE(TyxaApp::FakeHostAddrs(badHosts, some, which)) << entry;
-        EXPECT_EQ(which, entry);
-    }
-}
-
 TEST(TyxaAppTest, StepWaits) {
     const Time unset;
     struct Case {
@@ -130,26 +99,6 @@ TEST(TyxaAppTest, DriftRecordRisesByAFifth) {
     const size_t first = out.find(msg);
     ASSERT_NE(first, std::string::npos) << out;
     EXPECT_NE(out.find(msg, first + 1), std::string::npos) << "the 200 ms drift went unreported";
-}
-
-TEST(TyxaAppTest, FirstNonEmptyReasonWins) {
-    ASSERT_FALSE(Stopping());
-    ShutdownReason(String());
-    EXPECT_TRUE(Stopping());
-    EXPECT_FALSE(TheShutdownReasonText());
-    ShutdownReason("got shutdown signal");
-    ShutdownReason("all 2 phases met their goals");
-    EXPECT_EQ(TheShutdownReasonText(), "got shutdown signal");
-
-    // the exit hook after the out-of-memory handler reports nothing more
-    testing::internal::CaptureStdout();
-    FinalReport();
-    FinalReport();
-    const std::string out = testing::internal::GetCapturedStdout();
-    const std::string line = "shutdown reason: got shutdown signal\n";
-    const size_t first = out.find(line);
-    ASSERT_NE(first, std::string::npos) << out;
-    EXPECT_EQ(out.find(line, first + 1), std::string::npos) << out;
 }
 
 } // namespace

@@ -300,7 +300,7 @@ server-hosts)
         printf '%s\n%s\n%s\n%s\nuse(R, S);\n' "$robots" "$content" "${servers%%|*}" "$two_phases" >cfg.wkx
         run --config cfg.wkx --fake_hosts $local_hosts
         expect_rc 255
-        has err "^src/app/TyxaApp\.cc:[0-9]+: ${servers#*|}"
+        has err "^src/app/RunBinder\.cc:[0-9]+: ${servers#*|}"
     done
     # servers on distinct numbers start up
     printf '%s\n%s\n%s\n%s\nuse(R, S, S2);\n' "$robots" "$content" \

@@ -49,6 +49,7 @@ TEST(AssertTest, NamedExitsGiveTheirCodes) {
     const Case cases[] = {
         {"after info", exitAfterInfo, 0},
         {"configuration error", exitOnCfgError, 255},
+        {"out of memory", exitOnMemoryExhausted, 255},
         {"fatal error", exitOnFatalError, 254},
         {"set-up error", exitOnSetupError, 253},
     };
