@@ -7,13 +7,13 @@
 #include "HttpFuzz.h"
 #include "base/ResetFarm.h"
 #include "client/Client.h"
+#include "client/IcpCltXact.h"
 #include "proxy/DistrPoint.h"
 #include "proxy/PxyCltXact.h"
 #include "proxy/PxySrvXact.h"
 #include "runtime/RepHttpHdr.h"
 #include "runtime/ReqHttpHdr.h"
 #include "server/Server.h"
-#include "server/SrvXactFarm.h"
 #include "support/proxy/PxyApp.h"
 #include "support/xstd/LoopbackClient.h"
 #include "wkx/WkxParser.h"
@@ -237,8 +237,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     FileScanner::Install(std::make_unique<SelectScanner>());
     TheFileScanner->configure(1024);
     static ObjFarm<CltXact> fetches(std::make_unique<ResetFarm<CltXact, PxyCltXact>>());
-    Client::SetXactFarm(&fetches);
-    static ObjFarm<SrvXact> replies(std::make_unique<SrvXactFarm<PxySrvXact>>());
+    static ObjFarm<IcpCltXact> queries(std::make_unique<ResetFarm<IcpCltXact>>());
+    Client::SetXactFarm(&fetches, &queries);
+    static ObjFarm<SrvXact> replies(std::make_unique<ResetFarm<SrvXact, PxySrvXact>>());
     Server::SetXactFarm(&replies);
     static PxyApp app;
     app.configureAll();

@@ -63,7 +63,7 @@ public:
 
 int32_t TheViserv = -1;
 int TheHostIdx = -1;
-std::unique_ptr<SrvRep> TheRep;
+SrvRep *TheRep = nullptr; // the host map's
 
 } // namespace
 
@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     ThePubWorlds->append(std::make_unique<PubWorld>());
     TheHostMap->find(addr, TheHostIdx);
     HostCfg *const host = TheHostMap->add(TheHostIdx, addr);
-    TheRep = std::make_unique<SrvRep>(addr, TheViserv);
-    host->theServerRep = TheRep.get();
+    host->theServerRep = std::make_unique<SrvRep>(addr, TheViserv);
+    TheRep = host->theServerRep.get();
     host->theContent = &sel;
     return 0;
 }

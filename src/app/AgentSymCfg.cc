@@ -1,13 +1,14 @@
 #include "app/AgentSymCfg.h"
 
 #include "wkx/SocketSym.h"
+#include "wkx/recordMembers.h"
 #include "xstd/Assert.h"
 
 #include <utility>
 
 std::shared_ptr<const AgentSym> AgentSymCfg::Copy(const AgentSym &aSym) {
     std::unique_ptr<SynSym> copy = aSym.clone(aSym.type());
-    std::shared_ptr<const AgentSym> agent(dynamic_cast<AgentSym *>(copy.get()));
+    std::shared_ptr<const AgentSym> agent(symAs<AgentSym>(copy.get(), aSym.type()));
     Assert(agent);
     copy.release();
     return agent;
@@ -21,24 +22,18 @@ AgentSymCfg::AgentSymCfg(std::shared_ptr<const AgentSym> aCopy, const NetAddr &a
     Assert(theSym);
 }
 
-String AgentSymCfg::kind() const {
-    return theSym->kind();
-}
-
-UniqId AgentSymCfg::world() const {
-    return theSym->world();
-}
-
-RndDistr *AgentSymCfg::xactThink() const {
-    return theSym->xactThink();
-}
-
-bool AgentSymCfg::nagle(bool &on) const {
-    const SocketSym *sock = theSym->socket();
-    return sock && sock->nagle(on);
-}
-
-bool AgentSymCfg::lingerTout(Time &tout) const {
-    const SocketSym *sock = theSym->socket();
-    return sock && sock->lingerTout(tout);
+AgentCfg AgentSymCfg::agentCfg() const {
+    AgentCfg cfg;
+    cfg.kind = theSym->kind();
+    cfg.world = theSym->world();
+    cfg.xactThink = theSym->xactThink();
+    if (const SocketSym *sock = theSym->socket()) {
+        bool nagle = false;
+        if (sock->nagle(nagle))
+            cfg.sockOpt.nagle = nagle ? 1 : -1;
+        Time linger;
+        if (sock->lingerTout(linger))
+            cfg.sockOpt.lingerTout = linger;
+    }
+    return cfg;
 }

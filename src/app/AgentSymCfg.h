@@ -1,5 +1,4 @@
-// An agent to create: its configuration record, read through the runtime's AgentCfg, and
-// the local address it runs on.
+// An agent to create: its configuration record and the local address it runs on.
 #ifndef TYXA_APP_AGENTSYMCFG_H
 #define TYXA_APP_AGENTSYMCFG_H
 
@@ -11,7 +10,7 @@
 
 // Keeps a copy of the record that shares its members, so what the agent points
 // into outlives the interpreter's lists.
-class AgentSymCfg : public AgentCfg {
+class AgentSymCfg {
 public:
     // one copy serves every address of a record: its members may list thousands of them
     static std::shared_ptr<const AgentSym> Copy(const AgentSym &aSym);
@@ -21,12 +20,11 @@ public:
 
     const AgentSym &sym() const { return *theSym; }
     const NetAddr &addr() const { return theAddr; }
+    // the same for every address that shares the copy of the record
+    const void *recordId() const { return theSym.get(); }
 
-    String kind() const override;
-    UniqId world() const override;
-    RndDistr *xactThink() const override;
-    bool nagle(bool &on) const override;
-    bool lingerTout(Time &tout) const override;
+    // what every agent reads from its record
+    AgentCfg agentCfg() const;
 
 protected:
     std::shared_ptr<const AgentSym> theSym;

@@ -46,10 +46,10 @@ void RunBinder::bindHosts() {
 
     Array<Array<NetAddr>> groups;
     for (int i = 0; i < WkxSemx::TheSubstGroups.count(); ++i) {
-        const WkxArraySym &group = WkxSemx::TheSubstGroups[i]->as<WkxArraySym>("Array");
+        const WkxArraySym &group = symAs<WkxArraySym>(*WkxSemx::TheSubstGroups[i], "Array");
         Array<NetAddr> addrs;
         for (int a = 0; a < group.count(); ++a)
-            addrs.append(group.item(a)->as<ExpressionSym>("Expression").netAddr());
+            addrs.append(symAs<ExpressionSym>(*group.item(a), "Expression").netAddr());
         groups.append(std::move(addrs));
     }
     TheAddrSubsts->configure(groups);

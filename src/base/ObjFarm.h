@@ -16,12 +16,12 @@ public:
     ObjFarm(const ObjFarm &) = delete;
     ObjFarm &operator=(const ObjFarm &) = delete;
     // idle objects are destroyed while the farm's hooks are still there
-    virtual ~ObjFarm() { theFarm->clear(); }
+    ~ObjFarm() { theFarm->clear(); }
 
     // sets how many idle objects the pool keeps; creates none
-    virtual void reserve(int n) { theFarm->reserve(n); }
-    virtual Obj *get() { return theFarm->get(); }
-    virtual void put(Obj *obj) { theFarm->put(obj); }
+    void reserve(int n) { theFarm->reserve(n); }
+    Obj *get() { return theFarm->get(); }
+    void put(Obj *obj) { theFarm->put(obj); }
 
     Farm<Obj> &farm() { return *theFarm; }
     const Farm<Obj> &farm() const { return *theFarm; }

@@ -29,9 +29,10 @@ AsyncClt::AsyncClt(RndDistr *anInterArrival) {
     theThinkDistr = anInterArrival;
 }
 
-void AsyncClt::configure(const AgentSymCfg &cfg, const NetAddr &addr) {
+void AsyncClt::configure(const RobotCfg &cfg, const std::function<CltCfg *()> &shared,
+                         const NetAddr &addr) {
     Assert(theThinkDistr);
-    Client::configure(cfg, addr);
+    Client::configure(cfg, shared, addr);
 }
 
 void AsyncClt::scheduleLaunch(const Time &t) {

@@ -16,7 +16,8 @@ public:
     // the distribution is shared with the configuration
     explicit AsyncClt(RndDistr *anInterArrival);
 
-    void configure(const AgentSymCfg &cfg, const NetAddr &addr) override;
+    void configure(const RobotCfg &cfg, const std::function<CltCfg *()> &shared,
+                   const NetAddr &addr) override;
 
     // at load factor 0 nothing is launched: an alarm only looks at the factor again
     void scheduleLaunch(const Time &t) override;

@@ -1,11 +1,8 @@
 #include "client/Client.h"
 
-#include "app/AgentSymCfg.h"
 #include "base/ObjId.h"
 #include "base/PhaseStatsRec.h"
-#include "base/ResetFarm.h"
 #include "client/CltCfg.h"
-#include "client/CltCfgs.h"
 #include "client/CltConnMgr.h"
 #include "client/CltOpts.h"
 #include "client/CltXact.h"
@@ -17,7 +14,6 @@
 #include "runtime/ContentMgr.h"
 #include "runtime/ContentSel.h"
 #include "runtime/DnsMgr.h"
-#include "runtime/DnsResolverCfg.h"
 #include "runtime/EphPortMgr.h"
 #include "runtime/ErrorMgr.h"
 #include "runtime/ExpPortMgr.h"
@@ -26,10 +22,9 @@
 #include "runtime/LogCat.h"
 #include "runtime/PrivCache.h"
 #include "runtime/PubWorlds.h"
+#include "runtime/RobotCfg.h"
 #include "runtime/StatPhaseMgr.h"
 #include "runtime/Viserv.h"
-#include "wkx/DnsResolverSym.h"
-#include "wkx/RobotSym.h"
 #include "xstd/Assert.h"
 #include "xstd/Clock.h"
 #include "xstd/Rnd.h"
@@ -54,11 +49,6 @@ RndGen TheOidRng;
 RndGen TheReqTypeRng;
 RndGen TheEmbedRng;
 
-ObjFarm<IcpCltXact> &icpXacts() {
-    static ObjFarm<IcpCltXact> farm(std::make_unique<ResetFarm<IcpCltXact>>());
-    return farm;
-}
-
 PortMgr *portMgrFor(const NetAddr &addr) {
     std::unique_ptr<PortMgr> &mgr = TheCltPortMgrs[addr.addrN()];
     if (!mgr) {
@@ -71,16 +61,6 @@ PortMgr *portMgrFor(const NetAddr &addr) {
     return mgr.get();
 }
 
-DnsResolverCfg dnsResolverCfg(const RobotSym &robot) {
-    DnsResolverCfg cfg;
-    if (const DnsResolverSym *sym = robot.dnsResolver()) {
-        cfg.loc = sym->loc();
-        sym->servers(cfg.servers);
-        cfg.timeout = sym->timeout();
-    }
-    return cfg;
-}
-
 // the current phase's factor at now, with count transactions as progress
 double phaseFactor(TransFactor &(StatPhase::*factor)(), int32_t count) {
     StatPhase *const phase = TheStatPhaseMgr.phase();
@@ -89,10 +69,10 @@ double phaseFactor(TransFactor &(StatPhase::*factor)(), int32_t count) {
 
 } // namespace
 
-void Client::SetXactFarm(ObjFarm<CltXact> *aFarm) {
-    Assert(!TheXacts && aFarm);
+void Client::SetXactFarm(ObjFarm<CltXact> *aFarm, ObjFarm<IcpCltXact> *anIcpFarm) {
+    Assert(!TheXacts && aFarm && anIcpFarm);
     TheXacts = aFarm;
-    TheIcpXacts = &icpXacts();
+    TheIcpXacts = anIcpFarm;
 }
 
 Client::Client() {
@@ -117,34 +97,35 @@ std::ostream &Client::describe(std::ostream &os) const {
     return os;
 }
 
-void Client::configure(const AgentSymCfg &cfg, const NetAddr &addr) {
+void Client::configure(const RobotCfg &cfg, const std::function<CltCfg *()> &shared,
+                       const NetAddr &addr) {
     Assert(TheXacts);
     SockOpt opt;
-    Agent::configure(&cfg, addr, opt);
-    const RobotSym &robot = static_cast<const RobotSym &>(cfg.sym());
+    Agent::configure(&cfg.agent, addr, opt);
 
-    theCfg = CltCfgs::get(&robot);
+    theCfg = shared();
+    Assert(theCfg);
     // every viserv the robot can draw has its world; others stay empty
     theWorlds.stretch(TheViservs->count());
     for (int i = 0; i < theCfg->theOrigins.count(); ++i)
         theWorlds[theCfg->theOrigins[i]] = ObjWorld(theId);
 
-    int privCacheCap = 0;
-    if (robot.privCacheCap(privCacheCap))
-        thePrivCache = std::make_unique<PrivCache>(privCacheCap);
+    if (cfg.privCacheCap)
+        thePrivCache = std::make_unique<PrivCache>(*cfg.privCacheCap);
 
     theProxyAddr = TheCltOpts->proxy.value();
 
     theConnMgr = std::make_unique<CltConnMgr>();
-    theConnMgr->configure(opt, robot, theProxyAddr ? 1 : theCfg->theOrigins.count());
+    theConnMgr->configure(opt, cfg.pconnUseLmt, cfg.openConnLmt, cfg.minimizeNewConn,
+                          theProxyAddr ? 1 : theCfg->theOrigins.count(), cfg.loc);
     theConnMgr->portMgr(portMgrFor(addr));
-    theConnMgr->idlePconnTimeout(robot.idlePconnTout());
+    theConnMgr->idlePconnTimeout(cfg.idlePconnTout);
 
     theDnsMgr = std::make_unique<DnsMgr>(this, this);
-    theDnsMgr->configure(dnsResolverCfg(robot));
+    theDnsMgr->configure(cfg.dnsResolver);
 
     if (theCfg->thePeerHttp && !theCfg->thePeerIcp) {
-        std::cerr << robot.loc() << "the HTTP peer is at " << theCfg->thePeerHttp
+        std::cerr << cfg.loc << "the HTTP peer is at " << theCfg->thePeerHttp
                   << ", but where is the ICP peer?" << std::endl;
         exitOnSetupError();
     }

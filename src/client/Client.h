@@ -15,10 +15,10 @@
 #include "xstd/Time.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
-class AgentSymCfg;
 class CltCfg;
 class CltConnMgr;
 class DnsMgr;
@@ -28,11 +28,12 @@ class IcpCltXact;
 class ObjId;
 class OLog;
 class PrivCache;
+struct RobotCfg;
 
 class Client : public Agent, public AlarmUser, public BcastRcver, public DnsUser {
 public:
-    // the farm of every robot's transactions; the program installs it once, at begin
-    static void SetXactFarm(ObjFarm<CltXact> *aFarm);
+    // the farms of every robot's transactions; the program installs them once, at begin
+    static void SetXactFarm(ObjFarm<CltXact> *aFarm, ObjFarm<IcpCltXact> *anIcpFarm);
     static ObjFarm<CltXact> *TheXacts;
     static ObjFarm<IcpCltXact> *TheIcpXacts;
 
@@ -45,8 +46,10 @@ public:
     // the agent's description, then " via " and the proxy when one is set
     std::ostream &describe(std::ostream &os) const override;
 
-    // Reads the robot's record; the robot runs on addr. Bad settings end the program.
-    virtual void configure(const AgentSymCfg &cfg, const NetAddr &addr);
+    // The robot runs on addr with the configuration that its record's robots share, which
+    // shared() gives once the agent's own settings are read. Bad settings end the program.
+    virtual void configure(const RobotCfg &cfg, const std::function<CltCfg *()> &shared,
+                           const NetAddr &addr);
     // an embedded object the body of x's reply named; fetched with probability embed_recur
     virtual void noteEmbedObj(const CltXact &x, const ObjId &oid);
     // the location of x's redirect, fetched at once

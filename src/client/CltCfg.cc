@@ -1,6 +1,5 @@
 #include "client/CltCfg.h"
 
-#include "app/PopModelCfgFiller.h"
 #include "base/ObjId.h"
 #include "base/OidGenStat.h"
 #include "runtime/AddrMap.h"
@@ -12,24 +11,23 @@
 #include "runtime/PopModel.h"
 #include "runtime/PubWorld.h"
 #include "runtime/PubWorlds.h"
+#include "runtime/RobotGroupCfg.h"
 #include "runtime/SrvRep.h"
 #include "runtime/Viserv.h"
-#include "wkx/RobotSym.h"
 #include "xstd/Assert.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/Rnd.h"
 #include "xstd/RndDistr.h"
+#include "xstd/cfgMessage.h"
 
-#include <iostream>
-#include <vector>
+#include <memory>
+#include <ostream>
+#include <utility>
 
 namespace {
 
-// the representatives hung on host-map entries, kept for the whole run
-std::vector<std::unique_ptr<SrvRep>> TheSrvReps;
-
-void badOrigin(const RobotSym &robot, const NetAddr &addr, const NetAddr &name) {
-    Comment(0) << robot.loc() << "Robot cannot find"
+void badOrigin(const FileLoc &loc, const NetAddr &addr, const NetAddr &name) {
+    Comment(0) << loc << "Robot cannot find"
                << " configuration for server@" << addr << " (visible as " << name << ")" << endc;
     exitOnCfgError();
 }
@@ -37,72 +35,63 @@ void badOrigin(const RobotSym &robot, const NetAddr &addr, const NetAddr &name) 
 } // namespace
 
 SrvRep *CltCfg::ServerRep(HostCfg &host, const int32_t viserv) {
-    if (!host.theServerRep) {
-        TheSrvReps.push_back(std::make_unique<SrvRep>(host.theAddr, viserv));
-        host.theServerRep = TheSrvReps.back().get();
-    }
-    return host.theServerRep;
+    if (!host.theServerRep)
+        host.theServerRep = std::make_unique<SrvRep>(host.theAddr, viserv);
+    return host.theServerRep.get();
+}
+
+Array<String> CltCfg::ReqTypeNames() {
+    Array<String> names;
+    for (int t = 0; t < rqtEnd; ++t)
+        names.append(TheCltReqTypes.name(t));
+    return names;
 }
 
 CltCfg::CltCfg() = default;
 
 CltCfg::~CltCfg() = default;
 
-void CltCfg::configure(const RobotSym *aRobot) {
-    Assert(!theRobot && aRobot);
-    theRobot = aRobot;
+void CltCfg::configure(RobotGroupCfg cfg) {
+    Assert(!theReqTypeSel);
+    theLoc = cfg.loc;
+    theKind = cfg.kind;
+    theActive = cfg.active;
+    theWaitXactLmt = cfg.waitXactLmt;
+    thePeerHttp = cfg.peerHttp;
+    thePeerIcp = cfg.peerIcp;
+    theIcpPort = cfg.icpPort;
+    theLaunchWin = cfg.launchWin;
+    thePublicInterest = cfg.publicInterest;
+    theRecurrence = cfg.recurrence;
+    theEmbedRecur = cfg.embedRecur;
+    theUniqueUrls = cfg.uniqueUrls;
 
-    int waitLmt = -1;
-    if (theRobot->waitXactLimit(waitLmt))
-        theWaitXactLmt = waitLmt;
-    thePeerHttp = theRobot->peerHttp();
-    thePeerIcp = theRobot->peerIcp();
-    int icpPort = -1;
-    if (theRobot->icpPort(icpPort))
-        theIcpPort = icpPort;
-    theLaunchWin = theRobot->launchWin();
-    theRobot->publicInterest(thePublicInterest);
-    theRobot->recurrence(theRecurrence);
-    theRobot->embedRecur(theEmbedRecur);
-    theRobot->uniqueUrls(theUniqueUrls);
-
-    if (const PopModelSym *popSym = theRobot->popModel()) {
+    if (cfg.popModel) {
         thePopModel = std::make_unique<PopModel>();
-        thePopModel->configure(PopModelCfgFiller::Fill(popSym));
+        thePopModel->configure(*cfg.popModel);
     }
 
-    Array<String> reqTypeNames;
-    for (int t = 0; t < rqtEnd; ++t)
-        reqTypeNames.append(TheCltReqTypes.name(t));
-    theReqTypeSel = theRobot->reqTypes(reqTypeNames);
+    theReqTypeSel = std::move(cfg.reqTypeSel);
     if (!theReqTypeSel)
         theReqTypeSel = std::make_unique<ConstDistr>(rqtBasic);
     theReqTypeSel->rndGen(GetNamedRndGen("client_req_types"));
 
-    configureOrigins();
-    Array<int> proxies;
-    theRobot->proxies(proxies);
+    theOriginSel = std::move(cfg.originSel);
+    configureOrigins(cfg.origins);
 
     if (theRecurrence > 0 && !thePopModel) {
-        std::cerr << theRobot->loc() << "popularity model must be specified for"
-                  << " positive recurrence ratio (robot " << theRobot->kind() << ")" << std::endl;
-        exitOnCfgError();
+        cfgMessage(theLoc) << "popularity model must be specified for"
+                           << " positive recurrence ratio (robot " << theKind << ")";
+        cfgExit();
     }
 }
 
-bool CltCfg::active() const {
-    double rate = 0;
-    return !theRobot->reqRate(rate) || rate > 0;
-}
-
-void CltCfg::configureOrigins() {
-    Array<NetAddr> names;
-    if (!theRobot->originsSelector(names, theOriginSel) || names.empty()) {
+void CltCfg::configureOrigins(const Array<NetAddr> &names) {
+    if (!theOriginSel || names.empty()) {
         if (!active())
             return;
-        std::cerr << theRobot->loc() << "no origin addresses specified for active robot "
-                  << theRobot->kind() << std::endl;
-        exitOnCfgError();
+        cfgMessage(theLoc) << "no origin addresses specified for active robot " << theKind;
+        cfgExit();
     }
     theOriginSel->rndGen(GetNamedRndGen("client_origins"));
 
@@ -111,9 +100,9 @@ void CltCfg::configureOrigins() {
         int nameIdx = -1;
         if (!TheAddrMap->find(name, nameIdx)) {
             if (name.isDomainName()) {
-                std::cerr << SrcLoc() << "visible server name " << name
-                          << " is not found in address maps" << std::endl;
-                exitOnCfgError();
+                cfgMessage(SrcLoc())
+                    << "visible server name " << name << " is not found in address maps";
+                cfgExit();
             }
             TheAddrMap->add(name);
             const bool known = TheAddrMap->find(name, nameIdx);
@@ -129,7 +118,7 @@ void CltCfg::configureOrigins() {
         for (AddrMapIter a = TheAddrMap->addrIter(nameIdx); !a.atEnd(); ++a) {
             int hostIdx = -1;
             if (!TheHostMap->find(a.addr(), hostIdx))
-                badOrigin(*theRobot, a.addr(), name);
+                badOrigin(theLoc, a.addr(), name);
             ServerRep(*TheHostMap->at(hostIdx), viserv);
         }
     }

@@ -5,8 +5,9 @@
 
 #include "runtime/ServerScan.h"
 #include "xstd/Array.h"
+#include "xstd/FileLoc.h"
 #include "xstd/NetAddr.h"
-#include "xstd/Ring.h"
+#include "xstd/String.h"
 #include "xstd/Time.h"
 
 #include <cstdint>
@@ -20,22 +21,24 @@ class PopModel;
 class PubWorld;
 class RndDistr;
 class RndGen;
-class RobotSym;
 class SrvRep;
+struct RobotGroupCfg;
 
 class CltCfg {
 public:
     // The robots' representative of a host-map entry, made for the viserv the first time: a
     // proxy's robot fetches from servers other than its origins too.
     static SrvRep *ServerRep(HostCfg &host, int32_t viserv);
+    // the request kinds a record's req_types names, in their order
+    static Array<String> ReqTypeNames();
 
     CltCfg();
     CltCfg(const CltCfg &) = delete;
     CltCfg &operator=(const CltCfg &) = delete;
     ~CltCfg();
 
-    // Reads the record; an unusable one ends the program.
-    void configure(const RobotSym *aRobot);
+    // Once, taking the settings' selectors; unusable ones end the program.
+    void configure(RobotGroupCfg cfg);
 
     // the warm-up plan's next viserv while it lasts, then one drawn by the origin selector
     int32_t genViserv();
@@ -53,14 +56,15 @@ public:
     // robots of this record may make public objects
     bool wantsPublic() const { return thePublicInterest > 0; }
     // robots of this record launch transactions by themselves
-    bool active() const;
+    bool active() const { return theActive; }
+    // of the record, where refused settings are reported
+    const FileLoc &loc() const { return theLoc; }
+    const String &kind() const { return theKind; }
 
-    const RobotSym *theRobot = nullptr;
     Array<int32_t> theOrigins; // viservs, in configuration order
     std::unique_ptr<RndDistr> theOriginSel;
     std::unique_ptr<RndDistr> theReqTypeSel;
     std::unique_ptr<PopModel> thePopModel;
-    Ring<NetAddr> theProxies; // the record offers no proxy list
     std::unique_ptr<ServerScan> theWarmupPlan;
     NetAddr thePeerHttp;
     NetAddr thePeerIcp;
@@ -74,7 +78,11 @@ public:
     bool didWarmup = false;
 
 private:
-    void configureOrigins();
+    void configureOrigins(const Array<NetAddr> &names);
+
+    FileLoc theLoc;
+    String theKind;
+    bool theActive = true;
 };
 
 #endif

@@ -3,11 +3,10 @@
 #include "runtime/AddrSubsts.h"
 #include "runtime/ConnIdx.h"
 #include "runtime/LogCat.h"
-#include "wkx/RobotSym.h"
-#include "wkx/cfgMessage.h"
 #include "xstd/Assert.h"
 #include "xstd/FileScanner.h"
 #include "xstd/Rnd.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
 
@@ -19,14 +18,6 @@ CltConnMgr::CltConnMgr() = default;
 CltConnMgr::~CltConnMgr() {
     while (Connection *const conn = theIdleQueue.back())
         closeConn(conn, Connection::ckIdleLocal);
-}
-
-void CltConnMgr::configure(const SockOpt &opt, const RobotSym &robot, const int destCount) {
-    int lmt = -1;
-    robot.openConnLimit(lmt);
-    double minimize = -1.0;
-    robot.minimizeNewConn(minimize);
-    configure(opt, robot.pconnUseLmt(), lmt, minimize, destCount, robot.loc());
 }
 
 void CltConnMgr::configure(const SockOpt &opt, RndDistr *pconnUseLmt, const int32_t connLvlLmt,

@@ -13,7 +13,6 @@ class FileLoc;
 class NetAddr;
 class PortMgr;
 class RndDistr;
-class RobotSym;
 
 class CltConnMgr : public ConnMgr {
 public:
@@ -21,11 +20,9 @@ public:
     // closes every idle connection as ckIdleLocal
     ~CltConnMgr() override;
 
-    // Reads pconn_use_lmt, open_conn_lmt and minimize_new_conn; sizes the idle hash
-    // for destCount addresses. minimize_new_conn without substitutes ends the program.
-    void configure(const SockOpt &opt, const RobotSym &robot, int destCount);
-    // the same from plain values: connLvlLmt -1 for none, minimizeNewConn -1 for unset;
-    // loc is where a bad combination is reported
+    // Takes pconn_use_lmt, open_conn_lmt (connLvlLmt, -1 for none) and minimize_new_conn
+    // (-1 for unset); sizes the idle hash for destCount addresses. minimize_new_conn
+    // without substitutes ends the program, reported at loc.
     void configure(const SockOpt &opt, RndDistr *pconnUseLmt, int32_t connLvlLmt,
                    double minimizeNewConn, int destCount, const FileLoc &loc);
     // the port manager that binds local ports; set once

@@ -1,20 +1,18 @@
 #include "client/robotDiscipline.h"
 
-#include "wkx/RobotSym.h"
-#include "wkx/cfgMessage.h"
-#include "xstd/RndDistr.h"
+#include "runtime/RobotCfg.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
 
-RobotDiscipline ChooseDiscipline(const RobotSym &sym, RndDistr *&distr) {
-    distr = nullptr;
-    if (!sym.reqInterArrival(distr)) {
-        if (sym.xactThink()) {
-            cfgMessage(sym.loc()) << "xact_think needs req_rate or req_inter_arrival (robot "
-                                  << sym.kind() << ")";
+RobotDiscipline ChooseDiscipline(const RobotCfg &cfg) {
+    if (!cfg.timed) {
+        if (cfg.agent.xactThink) {
+            cfgMessage(cfg.loc) << "xact_think needs req_rate or req_inter_arrival (robot "
+                                << cfg.agent.kind << ")";
             cfgExit();
         }
         return RobotDiscipline::sync;
     }
-    return distr ? RobotDiscipline::async : RobotDiscipline::passive;
+    return cfg.interArrival ? RobotDiscipline::async : RobotDiscipline::passive;
 }

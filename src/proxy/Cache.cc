@@ -4,8 +4,8 @@
 #include "proxy/DistrPoint.h"
 #include "proxy/DistrPointReader.h"
 #include "runtime/Agent.h"
+#include "runtime/CacheCfg.h"
 #include "runtime/Comment.h"
-#include "wkx/CacheSym.h"
 #include "xstd/Array.h"
 #include "xstd/Assert.h"
 
@@ -32,9 +32,9 @@ Cache::~Cache() {
     }
 }
 
-void Cache::configure(const CacheSym &cfg) {
+void Cache::configure(const CacheCfg &cfg) {
     Assert(theCapacity == 0 && !theIndex);
-    cfg.capacity(theCapacity);
+    theCapacity = cfg.capacity;
     const double objects = std::floor(theCapacity.byted() / 10240);
     const int32_t n = static_cast<int32_t>(std::fmax(0, std::fmin(objects, TheMaxObjects)));
     Comment(5) << "pre-allocating cache structures for at least " << n << " objects" << endc;

@@ -14,11 +14,11 @@
 class Agent;
 class CacheEntryHash;
 class CacheFetcher;
-class CacheSym;
 class DistrPoint;
 class DistrPointReader;
 class DistrPointUser;
 class ObjId;
+struct CacheCfg;
 
 // Entries are replaced in the order they were stored; hits do not move them. An entry
 // is indexed exactly when it is queued, and then its size is known.
@@ -34,7 +34,7 @@ public:
     ~Cache() override;
 
     // Takes the capacity and pre-allocates for capacity/10240 objects; once.
-    void configure(const CacheSym &cfg);
+    void configure(const CacheCfg &cfg);
     // the robot that fetches missed objects; set once
     void client(CacheFetcher *aClient);
     CacheFetcher *client() const { return theClient; }

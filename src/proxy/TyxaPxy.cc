@@ -1,13 +1,9 @@
 #include "proxy/TyxaPxy.h"
 
+#include "app/ProxyCfgFiller.h"
 #include "base/ResetFarm.h"
-#include "client/AsyncClt.h"
 #include "client/Client.h"
-#include "client/CltOpts.h"
-#include "client/IcpCltXact.h"
-#include "client/PassClt.h"
-#include "client/SyncClt.h"
-#include "client/robotDiscipline.h"
+#include "client/CltCfg.h"
 #include "proxy/Cache.h"
 #include "proxy/DistrPoint.h"
 #include "proxy/IcpPeerAgent.h"
@@ -15,38 +11,10 @@
 #include "proxy/PxySrvXact.h"
 #include "proxy/RobotFetcher.h"
 #include "runtime/Comment.h"
-#include "runtime/LogCat.h"
-#include "runtime/StatIntvl.h"
 #include "server/Server.h"
 #include "server/SrvOpts.h"
-#include "server/SrvXactFarm.h"
-#include "wkx/CacheSym.h"
-#include "wkx/ProxySym.h"
-#include "wkx/RobotSym.h"
-#include "wkx/ServerSym.h"
-#include "wkx/cfgMessage.h"
 #include "xstd/Assert.h"
-
-namespace {
-
-// outlive the program object, whose agents give their transactions back as they go
-std::unique_ptr<ObjFarm<CltXact>> ThePxyCltXacts;
-std::unique_ptr<ObjFarm<SrvXact>> ThePxySrvXacts;
-
-std::unique_ptr<Client> MakeRobot(const RobotSym &sym) {
-    RndDistr *interArrival = nullptr;
-    switch (ChooseDiscipline(sym, interArrival)) {
-    case RobotDiscipline::sync:
-        return std::make_unique<SyncClt>();
-    case RobotDiscipline::async:
-        return std::make_unique<AsyncClt>(interArrival);
-    case RobotDiscipline::passive:
-        return std::make_unique<PassClt>();
-    }
-    return nullptr;
-}
-
-} // namespace
+#include "xstd/cfgMessage.h"
 
 TyxaPxy::IcpPlan TyxaPxy::PlanIcp(const int srvPort, const int cltPort) {
     IcpPlan plan;
@@ -59,7 +27,9 @@ TyxaPxy::IcpPlan TyxaPxy::PlanIcp(const int srvPort, const int cltPort) {
     return plan;
 }
 
-TyxaPxy::TyxaPxy() {
+TyxaPxy::TyxaPxy()
+    : RobotApp(std::make_unique<ResetFarm<CltXact, PxyCltXact>>()),
+      theServers(std::make_unique<ResetFarm<SrvXact, PxySrvXact>>()) {
     theAgentType = "Proxy";
 }
 
@@ -75,17 +45,8 @@ void TyxaPxy::addIcpAgent(std::unique_ptr<IcpBase> icpAgent) {
 void TyxaPxy::begin() {
     // robots may still talk to it after its own phases; a given idle_tout stands
     KeepServing(false);
-    TyxaApp::begin();
-    ThePxyCltXacts =
-        std::make_unique<ObjFarm<CltXact>>(std::make_unique<ResetFarm<CltXact, PxyCltXact>>());
-    Client::SetXactFarm(ThePxyCltXacts.get());
-    ThePxySrvXacts =
-        std::make_unique<ObjFarm<SrvXact>>(std::make_unique<SrvXactFarm<PxySrvXact>>());
-    Server::SetXactFarm(ThePxySrvXacts.get());
-    IcpCltXact::TheIcpTimeout = TheCltOpts->icpTout.value();
-    StatIntvl::enableCat(lgcCltSide);
-    StatIntvl::enableCat(lgcSrvSide);
-    TheConsoleCat = lgcCltSide;
+    RobotApp::begin();
+    theServers.begin();
 }
 
 void TyxaPxy::step() {
@@ -101,41 +62,32 @@ void TyxaPxy::startAgents() {
 }
 
 void TyxaPxy::getOpts(Array<OptGrp *> &groups) {
-    TyxaApp::getOpts(groups);
-    groups.append(&*TheCltOpts);
+    RobotApp::getOpts(groups);
     groups.append(&*TheSrvOpts);
 }
 
 void TyxaPxy::makeAgent(const AgentSymCfg &cfg) {
-    const ProxySym &sym = cfg.sym().as<ProxySym>("Proxy");
-    const CacheSym *const cacheSym = sym.cache();
-    Assert(cacheSym);
+    const CacheCfg cacheCfg = ProxyCfgFiller::FillCache(cfg);
     theCaches.push_back(std::make_unique<Cache>());
     Cache *const cache = theCaches.back().get();
-    cache->configure(*cacheSym);
-    int srvPort = -1;
-    if (!cacheSym->icpPort(srvPort))
-        srvPort = -1;
+    cache->configure(cacheCfg);
+    const int srvPort = cacheCfg.icpPort;
 
     Client *robot = nullptr;
-    const RobotSym *const robotSym = sym.client();
     int cltPort = -1;
-    if (robotSym) {
-        theMemberCfgs.push_back(std::make_unique<AgentSymCfg>(*robotSym, cfg.addr()));
-        std::unique_ptr<Client> client = MakeRobot(*robotSym);
-        Assert(client);
-        client->configure(*theMemberCfgs.back(), cfg.addr());
-        if (!robotSym->icpPort(cltPort))
-            cltPort = -1;
+    if (std::unique_ptr<AgentSymCfg> robotCfg = ProxyCfgFiller::Robot(cfg)) {
+        theMemberCfgs.push_back(std::move(robotCfg));
+        std::unique_ptr<Client> client = theRobots.make(*theMemberCfgs.back());
+        cltPort = client->cfg()->theIcpPort;
         robot = client.get();
         addAgent(std::move(client));
     }
 
     Server *server = nullptr;
-    if (const ServerSym *const serverSym = sym.server()) {
-        theMemberCfgs.push_back(std::make_unique<AgentSymCfg>(*serverSym, cfg.addr()));
+    if (std::unique_ptr<AgentSymCfg> serverCfg = ProxyCfgFiller::Server(cfg)) {
+        theMemberCfgs.push_back(std::move(serverCfg));
         auto agent = std::make_unique<Server>();
-        agent->configure(*theMemberCfgs.back());
+        theServers.configure(*agent, *theMemberCfgs.back());
         server = agent.get();
         addAgent(std::move(agent));
     }
@@ -166,8 +118,8 @@ void TyxaPxy::makeAgent(const AgentSymCfg &cfg) {
     if (robot) {
         // a robot that asks its ICP peer first needs a port of its own to ask from
         if (robot->icpPeer() && !icpClient) {
-            cfgMessage(robotSym->loc()) << "peer_icp needs an icp_port for the ICP client (robot "
-                                        << robotSym->kind() << ")";
+            cfgMessage(robot->cfg()->loc())
+                << "peer_icp needs an icp_port for the ICP client (robot " << robot->kind() << ")";
             cfgExit();
         }
         robot->cache(cache);
@@ -180,15 +132,6 @@ void TyxaPxy::makeAgent(const AgentSymCfg &cfg) {
         server->cache(cache);
 }
 
-void TyxaPxy::logState(OLog &log) {
-    TyxaApp::logState(log);
-    Client::logPubWorlds(log);
-}
-
 String TyxaPxy::sideName() const {
     return "proxy";
-}
-
-int TyxaPxy::logCat() const {
-    return lgcCltSide;
 }

@@ -3,7 +3,8 @@
 #ifndef TYXA_PROXY_TYXAPXY_H
 #define TYXA_PROXY_TYXAPXY_H
 
-#include "app/TyxaApp.h"
+#include "client/RobotApp.h"
+#include "server/ServerSide.h"
 
 #include <memory>
 #include <vector>
@@ -12,7 +13,7 @@ class Cache;
 class CacheFetcher;
 class IcpBase;
 
-class TyxaPxy : public TyxaApp {
+class TyxaPxy : public RobotApp {
 public:
     // the ICP agents for a cache's port and a robot's port (-1 when unset)
     struct IcpPlan {
@@ -36,10 +37,9 @@ protected:
     // the common options, then the robots', then the servers'
     void getOpts(Array<OptGrp *> &groups) override;
     void makeAgent(const AgentSymCfg &cfg) override;
-    void logState(OLog &log) override;
     String sideName() const override;
-    int logCat() const override;
 
+    ServerSide theServers; // first in, so the last to go
     std::vector<std::unique_ptr<IcpBase>> theIcpAgents;
     std::vector<std::unique_ptr<Cache>> theCaches;
     std::vector<std::unique_ptr<CacheFetcher>> theFetchers;

@@ -20,20 +20,14 @@ void Agent::configure(const AgentCfg *cfg, const NetAddr &addr, SockOpt &opt) {
     Assert(TheFileScanner);
     Assert(cfg);
     theAddr = addr;
-    theKind = cfg->kind();
-    const UniqId world = cfg->world();
-    theId = world.counter() > 0 ? world : UniqId::Create();
+    theKind = cfg->kind;
+    theId = cfg->world.counter() > 0 ? cfg->world : UniqId::Create();
     if (!theThinkDistr) {
-        theThinkDistr = cfg->xactThink();
+        theThinkDistr = cfg->xactThink;
         if (theThinkDistr)
             theThinkDistr->rndGen(GetNamedRndGen("agent_xact_think"));
     }
-    bool nagle = false;
-    if (cfg->nagle(nagle))
-        opt.nagle = nagle ? 1 : -1;
-    Time linger;
-    if (cfg->lingerTout(linger))
-        opt.lingerTout = linger;
+    opt = cfg->sockOpt;
 }
 
 void Agent::cache(AgentCache *aCache) {

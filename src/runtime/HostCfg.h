@@ -2,19 +2,22 @@
 #ifndef TYXA_RUNTIME_HOSTCFG_H
 #define TYXA_RUNTIME_HOSTCFG_H
 
+#include "runtime/SrvRep.h"
 #include "xstd/NetAddr.h"
 
-class ContentSel;
-class SrvRep;
+#include <memory>
 
-// Owned by the host map; the pointed-to objects belong to their makers.
+class ContentSel;
+
+// Owned by the host map; it owns the robots' representative, and the content selection
+// belongs to the application.
 class HostCfg {
 public:
     explicit HostCfg(const NetAddr &anAddr) : theAddr(anAddr) {}
 
     NetAddr theAddr;
-    SrvRep *theServerRep = nullptr;   // the robots' representative; none until a robot makes it
-    ContentSel *theContent = nullptr; // the server's content selection, set by the application
+    std::unique_ptr<SrvRep> theServerRep; // the robots' representative; none until a robot makes it
+    ContentSel *theContent = nullptr;     // the server's content selection, set by the application
 };
 
 #endif

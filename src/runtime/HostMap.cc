@@ -44,7 +44,7 @@ HostCfg *HostMap::at(const int idx) const {
 
 SrvRep *HostMap::srvRep(const int idx) const {
     const HostCfg *const cfg = at(idx);
-    return cfg ? cfg->theServerRep : nullptr;
+    return cfg ? cfg->theServerRep.get() : nullptr;
 }
 
 int HostMap::slotOf(const int64_t v) const {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-// Hung on the server's host-map entry by the robot configuration that makes it.
+// Owned by the server's host-map entry; the robot configuration makes it.
 class SrvRep {
 public:
     SrvRep(const NetAddr &anAddr, int32_t aViserv);

@@ -1,6 +1,5 @@
 #include "server/Server.h"
 
-#include "app/AgentSymCfg.h"
 #include "base/OLog.h"
 #include "runtime/AddrMap.h"
 #include "runtime/BcastChannel.h"
@@ -9,14 +8,12 @@
 #include "runtime/ErrorMgr.h"
 #include "runtime/HostMap.h"
 #include "runtime/LogCat.h"
+#include "runtime/ServerCfg.h"
 #include "runtime/StatPhaseMgr.h"
 #include "server/SrvCfg.h"
-#include "server/SrvCfgs.h"
 #include "server/SrvConnMgr.h"
 #include "server/SrvRepTypes.h"
 #include "server/SrvXact.h"
-#include "wkx/ServerSym.h"
-#include "wkx/recordMembers.h"
 #include "xstd/Assert.h"
 #include "xstd/FileScanner.h"
 #include "xstd/Rnd.h"
@@ -52,20 +49,19 @@ Server::~Server() {
     theConnMgr.reset();
 }
 
-void Server::configure(const AgentSymCfg &cfg) {
+void Server::configure(const ServerCfg &cfg, const std::function<SrvCfg *()> &shared) {
     Assert(theConnMgr);
     SockOpt opt;
-    Agent::configure(&cfg, cfg.addr(), opt);
+    Agent::configure(&cfg.agent, cfg.addr, opt);
 
     if (theAddr.port() < 0) {
-        std::cerr << FileLoc(__FILE__, __LINE__) << "no port specified for the server `" << theKind
-                  << "' running on " << theAddr << std::endl;
+        std::cerr << SrcLoc() << "no port specified for the server `" << theKind << "' running on "
+                  << theAddr << std::endl;
         exitOnSetupError();
     }
 
-    const ServerSym *sym = symAs<ServerSym>(const_cast<AgentSym *>(&cfg.sym()), "Server");
-    Assert(sym);
-    theCfg = TheSrvCfgs->get(*sym);
+    theCfg = shared();
+    Assert(theCfg);
     int idx = -1;
     theHostIdx = TheHostMap->find(theAddr, idx) ? idx : -1;
 
@@ -87,10 +83,9 @@ void Server::configure(const AgentSymCfg &cfg) {
         ExitWithSystemError();
     }
 
-    theConnMgr->configure(opt, sym->pconnUseLmt());
-    int lmt = -1;
-    theConnMgr->acceptLmt(sym->acceptLmt(lmt) ? lmt : -1);
-    theConnMgr->idlePconnTimeout(sym->idlePconnTout());
+    theConnMgr->configure(opt, cfg.pconnUseLmt);
+    theConnMgr->acceptLmt(cfg.acceptLmt);
+    theConnMgr->idlePconnTimeout(cfg.idlePconnTout);
 
     if (!TheAddrMap->hasAddr(theAddr))
         TheAddrMap->add(theAddr);

@@ -13,14 +13,15 @@
 #include "xstd/Socket.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-class AgentSymCfg;
 class ObjId;
 class PopModel;
 class SrvCfg;
 class SrvConnMgr;
 class SrvXact;
+struct ServerCfg;
 
 class Server : public Agent,
                public FileScanUser,
@@ -35,9 +36,10 @@ public:
     Server();
     ~Server() override;
 
-    // Listens on the record's address; without a port, or when the listening socket
-    // cannot be made, the program ends.
-    void configure(const AgentSymCfg &cfg);
+    // Listens on cfg's address with the configuration that its record's servers share,
+    // which shared() gives once the agent's own settings are read. Without a port, or when
+    // the listening socket cannot be made, the program ends.
+    void configure(const ServerCfg &cfg, const std::function<SrvCfg *()> &shared);
     void start() override;
     int logCat() const override;
 

@@ -1,60 +1,41 @@
 #include "server/SrvCfg.h"
 
-#include "app/PopModelCfgFiller.h"
-#include "app/ServerSymContentCfg.h"
 #include "runtime/ContentMgr.h"
 #include "runtime/PopModel.h"
+#include "runtime/ServerGroupCfg.h"
 #include "server/SrvRepTypes.h"
-#include "wkx/ServerSym.h"
-#include "wkx/StringSym.h"
-#include "wkx/WkxArraySym.h"
-#include "wkx/cfgMessage.h"
-#include "wkx/recordMembers.h"
 #include "xstd/Assert.h"
 #include "xstd/ConstDistr.h"
 #include "xstd/Rnd.h"
+#include "xstd/cfgMessage.h"
 
 #include <ostream>
-
-// whether rep_types names "302 Found" at all
-static bool NamesRedirects(const ServerSym &sym) {
-    const WkxArraySym *items = sym.getArraySym("rep_types");
-    if (!items)
-        return false;
-    const String &redir = TheSrvRepTypes.name(rpt302Found);
-    for (int i = 0; i < items->count(); ++i) {
-        if (symAs<StringSym>(items->item(i), "string")->value() == redir)
-            return true;
-    }
-    return false;
-}
+#include <utility>
 
 SrvCfg::SrvCfg() = default;
 
 SrvCfg::~SrvCfg() = default;
 
-void SrvCfg::configure(const ServerSym &aServer) {
-    Assert(!theServer);
-    theServer = &aServer;
+void SrvCfg::configure(ServerGroupCfg cfg) {
+    Assert(!theContents && cfg.contents);
 
     // a redirect names an object the model repeats
-    if (NamesRedirects(aServer) && !aServer.popModel()) {
-        cfgMessage(aServer.loc()) << "server `" << aServer.kind()
-                                  << "' has ``302 Found'' among its rep_types but no pop_model"
-                                  << std::endl;
-        exitOnCfgError();
+    if (cfg.namesRedirects && !cfg.popModel) {
+        cfgMessage(cfg.loc) << "server `" << cfg.kind
+                            << "' has ``302 Found'' among its rep_types but no pop_model";
+        cfgExit();
     }
-    if (const PopModelSym *pm = aServer.popModel()) {
+    if (cfg.popModel) {
         thePopModel = std::make_unique<PopModel>();
-        thePopModel->configure(PopModelCfgFiller::Fill(pm));
+        thePopModel->configure(*cfg.popModel);
     }
 
-    theRepTypeSel = aServer.repTypes(TheSrvRepTypes.names());
+    theRepTypeSel = std::move(cfg.repTypeSel);
     if (!theRepTypeSel)
         theRepTypeSel = std::make_unique<ConstDistr>(rptBasic);
     theRepTypeSel->rndGen(GetNamedRndGen("server_req_types"));
 
-    theContents = std::make_unique<ServerSymContentCfg>(aServer);
+    theContents = std::move(cfg.contents);
     Array<const ContentKindCfg *> kinds;
     Array<double> probs;
     const bool hasContents = theContents->contents(kinds, probs);

@@ -10,8 +10,8 @@
 
 class PopModel;
 class RndDistr;
-class ServerSym;
-class ServerSymContentCfg;
+class ServerContentCfg;
+struct ServerGroupCfg;
 
 class SrvCfg {
 public:
@@ -20,9 +20,9 @@ public:
     SrvCfg(const SrvCfg &) = delete;
     SrvCfg &operator=(const SrvCfg &) = delete;
 
-    // Once, with the record that outlives this. "302 Found" among the reply types
-    // without a pop_model ends the program with exit code -1.
-    void configure(const ServerSym &aServer);
+    // Once, taking the settings' selector and content kinds. "302 Found" among the
+    // reply types without a pop_model ends the program with exit code -1.
+    void configure(ServerGroupCfg cfg);
 
     // null without pop_model
     const PopModel *popModel() const { return thePopModel.get(); }
@@ -33,10 +33,9 @@ public:
 
 private:
     Array<int32_t> theTypeIds;
-    const ServerSym *theServer = nullptr;
     std::unique_ptr<PopModel> thePopModel;
     std::unique_ptr<RndDistr> theRepTypeSel;
-    std::unique_ptr<ServerSymContentCfg> theContents; // the records the kinds came from
+    std::unique_ptr<ServerContentCfg> theContents; // the records the kinds came from
 };
 
 #endif

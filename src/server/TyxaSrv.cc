@@ -1,28 +1,26 @@
 #include "server/TyxaSrv.h"
 
-#include "base/ObjFarm.h"
+#include "base/ResetFarm.h"
 #include "runtime/LogCat.h"
 #include "runtime/StatIntvl.h"
 #include "server/Server.h"
 #include "server/SrvOpts.h"
-#include "server/SrvXactFarm.h"
 
 #include <memory>
 
-TyxaSrv::TyxaSrv() {
+TyxaSrv::TyxaSrv() : theServers(std::make_unique<ResetFarm<SrvXact>>()) {
     theAgentType = "Server";
+}
+
+TyxaSrv::~TyxaSrv() {
+    theAgents.clear();
 }
 
 void TyxaSrv::begin() {
     // the command line is parsed by now: this overrides what it gave
     KeepServing(true);
     TyxaApp::begin();
-
-    // lives until the process ends, after every server that draws from it
-    static ObjFarm<SrvXact> xacts(std::make_unique<SrvXactFarm<>>());
-    Server::SetXactFarm(&xacts);
-
-    StatIntvl::enableCat(lgcSrvSide);
+    theServers.begin();
     TheConsoleCat = lgcSrvSide;
 }
 
@@ -33,7 +31,7 @@ void TyxaSrv::getOpts(Array<OptGrp *> &groups) {
 
 void TyxaSrv::makeAgent(const AgentSymCfg &cfg) {
     auto server = std::make_unique<Server>();
-    server->configure(cfg);
+    theServers.configure(*server, cfg);
     addAgent(std::move(server));
 }
 

@@ -49,9 +49,9 @@ template <class T>
 const T *ExpressionSym::View(const SynSym &arg, const String &type,
                              std::unique_ptr<SynSym> &spare) {
     if (arg.isA(type))
-        return &arg.as<T>(type);
+        return &symAs<T>(arg, type);
     spare = arg.clone(type);
-    return spare ? &spare->as<T>(type) : nullptr;
+    return spare ? &symAs<T>(*spare, type) : nullptr;
 }
 
 #endif

@@ -159,7 +159,3 @@ DnsResolverSym *RobotSym::dnsResolver() const {
     SymTblItem *const di = ownedRec()->declared("dns_resolver");
     return memberValue<DnsResolverSym>(*di);
 }
-
-bool RobotSym::proxies(Array<int> &) const {
-    return false;
-}

@@ -56,8 +56,6 @@ public:
     NetAddr peerIcp() const;
     // null when unset
     DnsResolverSym *dnsResolver() const;
-    // a robot has no proxies member: always false, indexes untouched
-    bool proxies(Array<int> &indexes) const;
 };
 
 #endif

@@ -26,16 +26,21 @@ bool SynSym::hasLoc() const {
 }
 
 SynSym &SynSym::cast(const String &type) {
-    return const_cast<SynSym &>(static_cast<const SynSym &>(*this).cast(type));
+    checkCast(type);
+    return *this;
 }
 
 const SynSym &SynSym::cast(const String &type) const {
+    checkCast(type);
+    return *this;
+}
+
+void SynSym::checkCast(const String &type) const {
     if (!isA(type)) {
         cfgInternalMessage(__FILE__, __LINE__)
             << "incompatible symbol types: " << theType << " ? " << type;
         cfgAbort();
     }
-    return *this;
 }
 
 std::unique_ptr<SynSym> SynSym::clone(const String &type) const {

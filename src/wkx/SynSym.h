@@ -41,11 +41,6 @@ public:
     std::unique_ptr<SynSym> clone(const String &type) const;
     // isA(type) or convertsTo(type)
     bool canCast(const String &type) const;
-    // cast(type) viewed as the class that stands for type
-    template <class T> T &as(const String &type) { return static_cast<T &>(cast(type)); }
-    template <class T> const T &as(const String &type) const {
-        return static_cast<const T &>(cast(type));
-    }
     // the printed forms are equal (types are not compared)
     bool equal(const SynSym &other) const;
 
@@ -54,8 +49,27 @@ protected:
     SynSym &operator=(const SynSym &) = delete;
 
 private:
+    // an internal error (abort) unless isA(type)
+    void checkCast(const String &type) const;
+
     FileLoc theLoc;
     String theType;
 };
+
+// The one checked downcast of a record or value: sym cast to type and viewed as the class T
+// that stands for type. Assignments convert values to the declared type, so a value of
+// another class is a programming error. The pointer forms pass null through.
+template <class T> T &symAs(SynSym &sym, const String &type) {
+    return static_cast<T &>(sym.cast(type));
+}
+template <class T> const T &symAs(const SynSym &sym, const String &type) {
+    return static_cast<const T &>(sym.cast(type));
+}
+template <class T> T *symAs(SynSym *sym, const String &type) {
+    return sym ? &symAs<T>(*sym, type) : nullptr;
+}
+template <class T> const T *symAs(const SynSym *sym, const String &type) {
+    return sym ? &symAs<T>(*sym, type) : nullptr;
+}
 
 #endif

@@ -42,7 +42,7 @@ bool takesAll(String &itemType, const WkxListSym &items) {
     for (int i = 0; i < items.count(); ++i) {
         const SynSym &each = *items.item(i);
         if (each.isA("Array")) {
-            if (!takesAll(itemType, each.as<WkxListSym>("Array")))
+            if (!takesAll(itemType, symAs<WkxListSym>(each, "Array")))
                 return false;
             continue;
         }
@@ -109,7 +109,7 @@ void WkxArraySym::addItem(const SynSym &item) {
 
 bool WkxArraySym::append(const SynSym &item) {
     if (item.isA("Array")) {
-        if (addAll(item.as<WkxListSym>("Array")))
+        if (addAll(symAs<WkxListSym>(item, "Array")))
             return true;
         theProbs.count(count()); // the items addAll took back
         return false;

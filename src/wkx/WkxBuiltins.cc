@@ -49,7 +49,7 @@ void flatten(const WkxListSym &list, void (*keepEntry)(const SynSym &)) {
         const SynSym *const entry = list.item(i);
         Assert(entry);
         if (entry->isA("List"))
-            flatten(entry->as<WkxListSym>("List"), keepEntry);
+            flatten(symAs<WkxListSym>(*entry, "List"), keepEntry);
         else
             keepEntry(*entry);
     }
@@ -127,7 +127,7 @@ SymPtr WkxBuiltins::callFunction(const TokenSym &call, const WkxListSym &args) {
         checkArgType(call, 0, args, "Bench");
         SymPtr holder = WkxSemx::cast(*args.item(0), "Bench");
         int count = 0;
-        const String error = holder->as<BenchSym>("Bench").clientHostCount(count);
+        const String error = symAs<BenchSym>(*holder, "Bench").clientHostCount(count);
         if (error.len() > 0) {
             cfgMessage(call.loc()) << "clientHostCount() failed: " << error;
             cfgExit();
@@ -150,7 +150,7 @@ SymPtr WkxBuiltins::callFunction(const TokenSym &call, const WkxListSym &args) {
 SymPtr WkxBuiltins::intFunc(const TokenSym &, const WkxListSym &args) {
     const SynSym &arg = *args.item(0);
     if (arg.isA("float"))
-        return WkxIntSym::checkedNew("conversion to int", arg.as<NumSym>("float").value(),
+        return WkxIntSym::checkedNew("conversion to int", symAs<NumSym>(arg, "float").value(),
                                      arg.loc());
     return WkxSemx::cast(arg, "int");
 }
@@ -163,7 +163,7 @@ SymPtr WkxBuiltins::minMax(const TokenSym &call, const WkxListSym &args, const i
     if (args.count() == 0)
         semxFail(call.loc(), "max() and min() functions need at least one argument");
     if (args.count() == 1 && args.item(0)->isA("List"))
-        return minMax(call, args.item(0)->as<WkxListSym>("List"), sign);
+        return minMax(call, symAs<WkxListSym>(*args.item(0), "List"), sign);
 
     Array<double> nums;
     numArgs(call.spelling(), args, nums);
@@ -182,8 +182,8 @@ SymPtr WkxBuiltins::agentAddrsFunc(const TokenSym &call, const WkxListSym &args)
     checkArgType(call, 1, args, "Bench");
     SymPtr schemeHolder = WkxSemx::cast(*args.item(0), "AddrScheme");
     SymPtr benchHolder = WkxSemx::cast(*args.item(1), "Bench");
-    auto &scheme = schemeHolder->as<AddrSchemeSym>("AddrScheme");
-    auto &bench = benchHolder->as<BenchSym>("Bench");
+    auto &scheme = symAs<AddrSchemeSym>(*schemeHolder, "AddrScheme");
+    auto &bench = symAs<BenchSym>(*benchHolder, "Bench");
 
     const String &name = call.spelling();
     AddrSchemeSym::Addrs addrs;
@@ -286,12 +286,12 @@ void WkxBuiltins::numArgs(const String &name, const WkxListSym &args, Array<doub
         const SynSym *const arg = args.item(i);
         Assert(arg);
         if (const SymPtr f = arg->clone("float")) {
-            nums.append(f->as<NumSym>("float").value());
+            nums.append(symAs<NumSym>(*f, "float").value());
         } else if (const SymPtr t = arg->clone("time")) {
-            const Time &time = t->as<TimeSym>("time").value();
+            const Time &time = symAs<TimeSym>(*t, "time").value();
             nums.append(time.tv_sec + time.tv_usec * 0.000001);
         } else if (const SymPtr s = arg->clone("size")) {
-            nums.append(s->as<SizeSym>("size").value().byted());
+            nums.append(symAs<SizeSym>(*s, "size").value().byted());
         } else {
             cfgMessage(arg->loc()) << "invalid type `" << arg->type() << "' for argument #"
                                    << (i + 1) << " in `" << name << "'";
@@ -311,7 +311,7 @@ void WkxBuiltins::intArgs(const String &name, const WkxListSym &args, Array<int>
                                    << (i + 1) << " in `" << name << "'; integer expected";
             cfgExit();
         }
-        ints.append(n->as<WkxIntSym>("int").value());
+        ints.append(symAs<WkxIntSym>(*n, "int").value());
     }
 }
 
@@ -346,7 +346,7 @@ void WkxBuiltins::use(const TokenSym &call, const WkxListSym &args) {
         const SynSym *const entry = args.item(i);
         Assert(entry);
         if (entry->isA("List")) {
-            use(call, entry->as<WkxListSym>("List"));
+            use(call, symAs<WkxListSym>(*entry, "List"));
         } else if (SymPtr agent = entry->clone("Agent")) {
             WkxSemx::TheAgents.append(std::move(agent));
         } else if (SymPtr pipe = entry->clone("NetPipe")) {

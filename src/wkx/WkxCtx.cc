@@ -57,7 +57,7 @@ std::unique_ptr<SymTblItem> *WkxCtx::findDotted(const String &key) {
     if (!value || !value->isA("Rec"))
         return nullptr;
     // the slot may be written
-    WkxRec *const rec = value->as<WkxRecSym>("Rec").rec();
+    WkxRec *const rec = symAs<WkxRecSym>(*value, "Rec").rec();
     return rec ? rec->find(key(headLen + 1, key.len())) : nullptr;
 }
 

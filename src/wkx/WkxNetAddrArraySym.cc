@@ -23,7 +23,7 @@ struct Fold {
 };
 
 const WkxNetAddrSym &addrItem(const SynSym &item) {
-    return item.as<WkxNetAddrSym>("addr");
+    return symAs<WkxNetAddrSym>(item, "addr");
 }
 
 // buf is reused: a stream costs more to make than an item costs to print

@@ -34,7 +34,7 @@ std::unique_ptr<SynSym> QualifSym::bnOper(const String &op, const SynSym &arg) c
     Assert(theKind != qfNone);
 
     std::unique_ptr<SynSym> copy = arg.clone("time_distr");
-    DistrSym *const distr = copy ? &copy->as<DistrSym>("time_distr") : nullptr;
+    DistrSym *const distr = copy ? &symAs<DistrSym>(*copy, "time_distr") : nullptr;
     if (!distr) {
         cfgMessage(arg.loc()) << "`time_distr' expected after a qualifier; got `" << arg.type()
                               << "'";

@@ -16,7 +16,7 @@ std::unique_ptr<SymTblItem> *WkxRec::find(const String &key) {
     if (!value || !value->isA("Rec"))
         return nullptr;
     // the slot may be written
-    WkxRec *const nested = value->as<WkxRecSym>("Rec").rec();
+    WkxRec *const nested = symAs<WkxRecSym>(*value, "Rec").rec();
     return nested ? nested->find(key(headLen + 1, key.len())) : nullptr;
 }
 

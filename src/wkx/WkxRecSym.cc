@@ -26,7 +26,7 @@ Value *memberValue(WkxRec *rec, const String &name, const char *const valueKind)
     if (!member->sym())
         return nullptr;
     SynSym &declared = member->sym()->cast(member->typeName());
-    Value *const value = declared.isA(valueKind) ? &declared.as<Value>(valueKind) : nullptr;
+    Value *const value = declared.isA(valueKind) ? &symAs<Value>(declared, valueKind) : nullptr;
     Assert(value);
     return value;
 }
@@ -63,11 +63,11 @@ bool WkxRecSym::arrayWarningDue() const {
         const SynSym *const value = theRec->value(i)->sym();
         if (!value)
             continue;
-        if (value->isA("Rec") && value->as<WkxRecSym>("Rec").arrayWarningDue())
+        if (value->isA("Rec") && symAs<WkxRecSym>(*value, "Rec").arrayWarningDue())
             return true;
         if (!value->isA("Array"))
             continue;
-        const WkxArraySym &array = value->as<WkxArraySym>("Array");
+        const WkxArraySym &array = symAs<WkxArraySym>(*value, "Array");
         if (array.warningDue())
             return true;
         // addresses, the longest arrays, hold no arrays
@@ -75,7 +75,7 @@ bool WkxRecSym::arrayWarningDue() const {
             continue;
         for (int k = 0; k < array.count(); ++k) {
             const SynSym *const item = array.item(k);
-            if (item->isA("Rec") && item->as<WkxRecSym>("Rec").arrayWarningDue())
+            if (item->isA("Rec") && symAs<WkxRecSym>(*item, "Rec").arrayWarningDue())
                 return true;
         }
     }
@@ -188,7 +188,7 @@ bool WkxRecSym::getNetAddrs(const String &name, Array<NetAddr> &out) const {
         return false;
     for (int i = 0; i < addrs->count(); ++i)
         // items of addr[] members are addresses whatever the array's class
-        out.append(addrs->item(i)->as<ExpressionSym>("Expression").netAddr());
+        out.append(symAs<ExpressionSym>(*addrs->item(i), "Expression").netAddr());
     return true;
 }
 

@@ -79,16 +79,16 @@ const bool TheRootMade = makeRoot();
 
 // a checked child of a reduction viewed as its class
 template <class T> const T &child(const SymPtr &sym, const char *type) {
-    return sym->as<T>(type);
+    return symAs<T>(*sym, type);
 }
 
 template <class T> T &mutableChild(const SymPtr &sym, const char *type) {
-    return sym->as<T>(type);
+    return symAs<T>(*sym, type);
 }
 
 // takes a checked child over from the parser, which would delete it
 template <class T> std::unique_ptr<T> takeChild(SymPtr &sym, const char *type) {
-    T &view = sym->as<T>(type);
+    T &view = symAs<T>(*sym, type);
     sym.release();
     return std::unique_ptr<T>(&view);
 }
@@ -98,7 +98,7 @@ const TokenSym &token(const SymPtr &sym) {
 }
 
 const ExpressionSym &expression(const SynSym &sym) {
-    return sym.as<ExpressionSym>("Expression");
+    return symAs<ExpressionSym>(sym, "Expression");
 }
 
 const ExpressionSym &expression(const SymPtr &sym) {
@@ -145,7 +145,7 @@ void dropAll(WkxSemx::Syms &syms) {
 
 // the item of a names array of a group assignment
 const TokenSym &nameAt(const WkxArraySym &names, const int idx) {
-    return names.item(idx)->as<TokenSym>("KnownCtxName");
+    return symAs<TokenSym>(*names.item(idx), "KnownCtxName");
 }
 
 } // namespace
@@ -409,7 +409,7 @@ SymPtr WkxSemx::GroupAssignment(Rhs rhs) {
         return node("Assignment");
     }
 
-    const WkxArraySym &items = value.as<WkxArraySym>("Array");
+    const WkxArraySym &items = symAs<WkxArraySym>(value, "Array");
     const int n = items.count();
     Array<int> order;
     for (int i = 0; i < n; ++i)
@@ -736,12 +736,12 @@ SymPtr WkxSemx::cloneOp(const SynSym &l, const TokenSym &, const SynSym &r) {
         cfgMessage(r.loc()) << "cloning factor must be an integer expression" << std::endl;
         conversionError(r, "int");
     }
-    const int factor = factorSym->as<WkxIntSym>("int").value();
+    const int factor = symAs<WkxIntSym>(*factorSym, "int").value();
     if (factor < 0) {
         cfgMessage(r.loc()) << "negative cloning factor (" << factor << ")";
         cfgExit();
     }
-    const int64_t each = l.isA("Array") ? l.as<WkxArraySym>("Array").count() : 1;
+    const int64_t each = l.isA("Array") ? symAs<WkxArraySym>(l, "Array").count() : 1;
     if (static_cast<int64_t>(factor) * each > TheCloneLimit) {
         cfgMessage(r.loc()) << "cloning factor (" << factor << ") makes more than " << TheCloneLimit
                             << " items";

@@ -21,14 +21,6 @@ template <class Rec> std::unique_ptr<SynSym> copyRecord(const Rec &record, const
     return std::make_unique<Rec>(record.type(), record.recForCopy());
 }
 
-// sym cast to type and viewed as a Sym; null for null. Assignments convert
-// values to the declared type, so a value of another class is a programming error.
-template <class Sym> Sym *symAs(SynSym *sym, const String &type) {
-    if (!sym)
-        return nullptr;
-    return &sym->as<Sym>(type);
-}
-
 // The value of a member as its declared type, or null while it is unset.
 template <class Sym> Sym *memberValue(const SymTblItem &member) {
     return symAs<Sym>(member.sym(), member.typeName());

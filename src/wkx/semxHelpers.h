@@ -21,7 +21,7 @@
 template <class T>
 const T &semxConverted(const SynSym &sym, const char *type, std::unique_ptr<SynSym> &holder) {
     holder = WkxSemx::cast(sym, type);
-    return holder->as<T>(type);
+    return symAs<T>(*holder, type);
 }
 
 inline double semxFloat(const SynSym &sym) {

@@ -94,9 +94,10 @@ template <class Item> void Array<Item>::resize(int newCap) {
     Assert(newCap >= theCount);
     // value-initialised, so the slots past the count read as zero
     std::unique_ptr<Item[]> newItems;
-    if (newCap > 0)
+    if (newCap > 0) {
         newItems = std::make_unique<Item[]>(newCap);
-    transfer(newItems.get(), theItems.get(), theCount);
+        transfer(newItems.get(), theItems.get(), theCount);
+    }
     theItems = std::move(newItems);
     theCapacity = newCap;
 }

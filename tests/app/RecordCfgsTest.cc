@@ -1,8 +1,9 @@
-// The agent, address-map, content and server settings read over their records.
+// The agent, robot, address-map, content and server settings read over their records.
 #include "app/AddrMapSymCfg.h"
 #include "app/AgentSymCfg.h"
 #include "app/ContentSymCfg.h"
 #include "app/PopModelCfgFiller.h"
+#include "app/RobotCfgFiller.h"
 #include "app/ServerSymContentCfg.h"
 #include "support/app/ParseTestUtil.h"
 #include "wkx/AddrMapSym.h"
@@ -14,6 +15,9 @@
 #include "xstd/RndDistr.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,22 +33,63 @@ TEST(RecordCfgsTest, AgentSettingsOutliveTheInterpretersLists) {
     WkxSemx::clear();
     ASSERT_EQ(cfgs.size(), 3u);
     EXPECT_EQ(cfgs[1].addr(), NetAddr("127.0.0.2", -1));
-    EXPECT_EQ(cfgs[0].kind(), "r1");
+    const AgentCfg r = cfgs[0].agentCfg();
+    EXPECT_EQ(r.kind, "r1");
     // messages about the record point at it
     EXPECT_EQ(cfgs[0].sym().loc().line(), 1);
     EXPECT_EQ(cfgs[2].sym().loc().line(), 4);
-    ASSERT_TRUE(cfgs[0].xactThink());
-    EXPECT_EQ(cfgs[0].xactThink()->mean(), 2.0);
-    bool nagle = false;
-    Time linger;
-    EXPECT_TRUE(cfgs[0].nagle(nagle));
-    EXPECT_TRUE(nagle);
-    EXPECT_TRUE(cfgs[0].lingerTout(linger));
-    EXPECT_EQ(linger, Time(3, 0));
+    ASSERT_TRUE(r.xactThink);
+    EXPECT_EQ(r.xactThink->mean(), 2.0);
+    EXPECT_EQ(r.sockOpt.nagle, 1);
+    EXPECT_EQ(r.sockOpt.lingerTout, Time(3, 0));
 
-    EXPECT_FALSE(cfgs[2].kind());
-    EXPECT_FALSE(cfgs[2].xactThink());
-    EXPECT_FALSE(cfgs[2].lingerTout(linger));
+    const AgentCfg q = cfgs[2].agentCfg();
+    EXPECT_FALSE(q.kind);
+    EXPECT_FALSE(q.xactThink);
+    EXPECT_FALSE(q.sockOpt.lingerTout.known());
+}
+
+// the socket record's members as the agent's socket settings: above 0 on, below 0 off
+TEST(RecordCfgsTest, SocketSettings) {
+    struct Case {
+        const char *socket;
+        int32_t nagle;
+        Time linger;
+    };
+    const Case cases[] = {
+        {"nagle = true;", 1, Time()},
+        {"nagle = false; linger_tout = 2sec;", -1, Time(2, 0)},
+        {"nagle = undef(); linger_tout = 1sec;", 0, Time(1, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.socket);
+        ParseCfg(std::string("Robot R = { socket = { ") + c.socket +
+                 " }; addresses = ['127.0.0.1']; };\nuse(R);\n");
+        AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Robot");
+        const AgentCfg cfg = AgentSymCfg(*i.typedAgent(), i.host()).agentCfg();
+        EXPECT_EQ(cfg.sockOpt.nagle, c.nagle);
+        EXPECT_EQ(cfg.sockOpt.lingerTout, c.linger);
+    }
+}
+
+// Every agent holds its own copy of its record: copies and records that print alike but
+// for their addresses get one key, any other member tells them apart.
+TEST(RecordCfgsTest, RobotRecordsApartOnlyByAddressShareTheirKey) {
+    ParseCfg(
+        "Robot R = { kind = \"r\"; origins = ['127.0.0.5:80']; addresses = ['127.0.0.1-2']; };\n"
+        "Robot Q = R; Q.addresses = ['127.0.0.3'];\n"
+        "Robot P = R; P.kind = \"p\"; P.addresses = ['127.0.0.4'];\n"
+        "Robot O = R; O.origins = ['127.0.0.6:80']; O.addresses = ['127.0.0.5'];\n"
+        "use(R, Q, P, O);\n");
+    std::vector<std::string> keys;
+    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Robot"); i; ++i)
+        keys.push_back(RobotCfgFiller::GroupKey(AgentSymCfg(*i.typedAgent(), i.host())));
+    ASSERT_EQ(keys.size(), 5u);
+    EXPECT_EQ(keys[1], keys[0]);
+    EXPECT_EQ(keys[2], keys[0]);
+    EXPECT_NE(keys[3], keys[0]);
+    EXPECT_NE(keys[4], keys[0]);
+    EXPECT_NE(keys[4], keys[3]);
 }
 
 TEST(RecordCfgsTest, PopularityModel) {

@@ -9,9 +9,12 @@
 #include "base/OLogTimeStamp.h"
 #include "base/ObjId.h"
 #include "base/PlainFarm.h"
+#include "base/ResetFarm.h"
 #include "client/CltConnMgr.h"
 #include "client/CltXact.h"
+#include "client/IcpCltXact.h"
 #include "client/PassClt.h"
+#include "client/RobotSide.h"
 #include "client/SyncClt.h"
 #include "runtime/AddrMap.h"
 #include "runtime/BcastChannel.h"
@@ -74,8 +77,9 @@ protected:
 
 void InstallXactFarm() {
     static ObjFarm<CltXact> farm(std::make_unique<TestXactFarm>());
+    static ObjFarm<IcpCltXact> icpFarm(std::make_unique<ResetFarm<IcpCltXact>>());
     if (!Client::TheXacts)
-        Client::SetXactFarm(&farm);
+        Client::SetXactFarm(&farm, &icpFarm);
 }
 
 // the transactions of the channels a robot announces them on
@@ -187,7 +191,7 @@ protected:
         AgentArrayHostsIter rbt(WkxSemx::TheAgents, nullptr, "Robot");
         theRobotCfg = std::make_unique<AgentSymCfg>(*rbt.typedAgent(), rbt.host());
         auto robot = std::make_unique<Robot>();
-        robot->configure(*theRobotCfg, theRobotCfg->addr());
+        theRobots.configure(*robot, *theRobotCfg);
         return robot;
     }
 
@@ -198,6 +202,8 @@ protected:
     std::unique_ptr<ServerSymContentCfg> theSrvCfg;
     std::unique_ptr<ContentSel> theSel;
     std::unique_ptr<AgentSymCfg> theRobotCfg;
+    // its farm stays unused: the test's own is installed
+    RobotSide theRobots{std::make_unique<ResetFarm<CltXact>>()};
 };
 
 TEST_F(ClientTest, NewObjectsNameTheOriginsServerAndContent) {

@@ -3,9 +3,9 @@
 #include "client/CltCfg.h"
 #include "app/AddrMapSymCfg.h"
 #include "app/AgentSymCfg.h"
+#include "app/RobotCfgFiller.h"
 #include "base/ObjId.h"
 #include "base/OidGenStat.h"
-#include "client/CltCfgs.h"
 #include "runtime/AddrMap.h"
 #include "runtime/HostMap.h"
 #include "runtime/ObjWorld.h"
@@ -15,8 +15,6 @@
 #include "runtime/Viserv.h"
 #include "support/app/ParseTestUtil.h"
 #include "wkx/AddrMapSym.h"
-#include "wkx/AgentArrayHostsIter.h"
-#include "wkx/RobotSym.h"
 #include "wkx/recordMembers.h"
 #include "xstd/Rnd.h"
 
@@ -27,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,7 +48,7 @@ protected:
     }
 
     // the address maps of the text are configured too
-    const RobotSym *robot(const std::string &text) {
+    RobotGroupCfg robot(const std::string &text) {
         ParseCfg(text);
         Array<const AddrMapCfg *> maps;
         for (int i = 0; i < WkxSemx::TheAddrMaps.count(); ++i) {
@@ -58,7 +57,8 @@ protected:
             maps.append(theMapCfgs.back().get());
         }
         TheAddrMap->configure(maps);
-        return symAs<RobotSym>(WkxSemx::TheAgents[0].get(), "Robot");
+        const AgentSymCfg cfg(*symAs<AgentSym>(WkxSemx::TheAgents[0].get(), "Robot"), NetAddr());
+        return RobotCfgFiller::FillGroup(cfg, CltCfg::ReqTypeNames());
     }
 
     void configure(const std::string &text) { theCfg.configure(robot(text)); }
@@ -85,7 +85,6 @@ TEST_F(CltCfgTest, SettingsAndDefaults) {
     EXPECT_DOUBLE_EQ(theCfg.theRecurrence, -1.0);
     EXPECT_DOUBLE_EQ(theCfg.theEmbedRecur, -1.0);
     EXPECT_FALSE(theCfg.thePopModel);
-    EXPECT_TRUE(theCfg.theProxies.empty());
 }
 
 TEST_F(CltCfgTest, OriginsBecomeViservsWithServerRepresentatives) {
@@ -147,13 +146,13 @@ TEST_F(CltCfgTest, RefusedRecords) {
     };
     for (const RefusedCase &c : cases) {
         SCOPED_TRACE(c.label);
-        const RobotSym *sym = robot(std::string(c.text) + "\nuse(R);\n");
+        RobotGroupCfg group = robot(std::string(c.text) + "\nuse(R);\n");
         // console lines go to the standard output: send them where the check looks
         EXPECT_EXIT(
             {
                 ::dup2(2, 1);
                 CltCfg cfg;
-                cfg.configure(sym);
+                cfg.configure(std::move(group));
             },
             testing::ExitedWithCode(255), c.message);
     }
@@ -310,26 +309,6 @@ TEST_F(CltCfgTest, RequestKinds) {
             EXPECT_EQ(oid.reload(), c.reload);
         }
     }
-}
-
-TEST_F(CltCfgTest, RobotsApartOnlyByAddressShareTheirConfiguration) {
-    addServer(NetAddr("127.0.0.5", 80));
-    ParseCfg(
-        "Robot R = { kind = \"r\"; origins = ['127.0.0.5:80']; addresses = ['127.0.0.1-2']; };\n"
-        "Robot Q = R; Q.addresses = ['127.0.0.3'];\n"
-        "Robot P = R; P.kind = \"p\"; P.addresses = ['127.0.0.4'];\n"
-        "use(R, Q, P);\n");
-    std::vector<AgentSymCfg> agents;
-    for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Robot"); i; ++i)
-        agents.emplace_back(*i.typedAgent(), i.host());
-    ASSERT_EQ(agents.size(), 4u);
-    std::vector<const CltCfg *> cfgs;
-    for (const AgentSymCfg &a : agents)
-        cfgs.push_back(CltCfgs::get(&static_cast<const RobotSym &>(a.sym())));
-    EXPECT_EQ(cfgs[1], cfgs[0]);
-    EXPECT_EQ(cfgs[2], cfgs[0]);
-    EXPECT_NE(cfgs[3], cfgs[0]);
-    EXPECT_EQ(cfgs[0]->theRobot->kind(), "r");
 }
 
 } // namespace

@@ -113,8 +113,8 @@ protected:
         ThePubWorlds->world(viserv).create(UniqId(0x0c2f1a90, 0x5e3a0b71, 2));
         ASSERT_FALSE(TheHostMap->find(srvAddr, hostIdx));
         HostCfg *const host = TheHostMap->add(hostIdx, srvAddr);
-        rep = std::make_unique<SrvRep>(srvAddr, viserv);
-        host->theServerRep = rep.get();
+        host->theServerRep = std::make_unique<SrvRep>(srvAddr, viserv);
+        rep = host->theServerRep.get();
         host->theContent = Content;
         mgr = std::make_unique<CltConnMgr>();
         mgr->configure(SockOpt(), &useLmt, -1, -1.0, 1, FileLoc());
@@ -192,7 +192,7 @@ protected:
     NetAddr srvAddr;
     int32_t viserv = -1;
     int hostIdx = -1;
-    std::unique_ptr<SrvRep> rep;
+    SrvRep *rep = nullptr; // the host map's
     std::unique_ptr<CltConnMgr> mgr;
     std::unique_ptr<StandInRobot> robot;
     static ContentSel *Content;

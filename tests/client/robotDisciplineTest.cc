@@ -1,10 +1,10 @@
 // The launch discipline a robot record asks for, and the record none can run.
 #include "client/robotDiscipline.h"
 
+#include "app/AgentSymCfg.h"
+#include "app/RobotCfgFiller.h"
 #include "support/app/ParseTestUtil.h"
 #include "wkx/AgentArrayHostsIter.h"
-#include "wkx/RobotSym.h"
-#include "wkx/recordMembers.h"
 #include "xstd/RndDistr.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +14,10 @@
 namespace {
 
 // the first Robot of a configuration holding `members` and an address
-const RobotSym &RobotOf(const std::string &members) {
+RobotCfg RobotOf(const std::string &members) {
     ParseCfg("Robot R = { kind = \"r\"; " + members + " addresses = ['127.0.0.1']; };\nuse(R);\n");
     AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Robot");
-    return *symAs<RobotSym>(i.typedAgent(), "Robot");
+    return RobotCfgFiller::Fill(AgentSymCfg(*i.typedAgent(), i.host()));
 }
 
 } // namespace
@@ -37,8 +37,9 @@ TEST(robotDisciplineTest, TimingChoosesTheDiscipline) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.members);
-        RndDistr *distr = nullptr;
-        EXPECT_EQ(ChooseDiscipline(RobotOf(c.members), distr), c.discipline);
+        const RobotCfg cfg = RobotOf(c.members);
+        EXPECT_EQ(ChooseDiscipline(cfg), c.discipline);
+        const RndDistr *const distr = cfg.interArrival;
         if (!c.mean) {
             EXPECT_FALSE(distr);
             continue;
@@ -49,8 +50,7 @@ TEST(robotDisciplineTest, TimingChoosesTheDiscipline) {
 }
 
 TEST(robotDisciplineTest, ThinkTimeWithoutTimingIsRefused) {
-    const RobotSym &sym = RobotOf("xact_think = const(1sec);");
-    RndDistr *distr = nullptr;
-    EXPECT_EXIT(ChooseDiscipline(sym, distr), testing::ExitedWithCode(255),
+    const RobotCfg cfg = RobotOf("xact_think = const(1sec);");
+    EXPECT_EXIT(ChooseDiscipline(cfg), testing::ExitedWithCode(255),
                 "cfg.wkx:1: xact_think needs req_rate or req_inter_arrival \\(robot r\\)\n$");
 }

@@ -2,6 +2,7 @@
 // the application's start-up, loop and stop run whole.
 #include "app/TyxaApp.h"
 #include "runtime/Agent.h"
+#include "runtime/AgentCfg.h"
 #include "runtime/LogCat.h"
 #include "xstd/SockOpt.h"
 
@@ -23,7 +24,8 @@ protected:
     void makeAgent(const AgentSymCfg &cfg) override {
         auto robot = std::make_unique<IdleRobot>();
         SockOpt opt;
-        robot->configure(&cfg, cfg.addr(), opt);
+        const AgentCfg agentCfg = cfg.agentCfg();
+        robot->configure(&agentCfg, cfg.addr(), opt);
         addAgent(std::move(robot));
     }
     String sideName() const override { return "client"; }

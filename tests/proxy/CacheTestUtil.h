@@ -6,10 +6,7 @@
 #include "base/UniqId.h"
 #include "proxy/Cache.h"
 #include "proxy/CacheEntry.h"
-#include "wkx/CacheSym.h"
-#include "wkx/SizeSym.h"
-#include "wkx/SymTblItem.h"
-#include "wkx/WkxRec.h"
+#include "runtime/CacheCfg.h"
 #include "xstd/BigSize.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +26,10 @@ inline ObjId keyId(const int32_t name, const int32_t viserv = 0, const UniqId &w
 
 // a cache of that capacity; an unset capacity without one
 inline void configureCache(Cache &cache, const BigSize *capacity) {
-    CacheSym sym;
-    if (capacity) {
-        SymTblItem *item = nullptr;
-        ASSERT_TRUE(sym.rec()->find("capacity", item));
-        item->sym(std::make_unique<SizeSym>(*capacity));
-    }
-    cache.configure(sym);
+    CacheCfg cfg;
+    if (capacity)
+        cfg.capacity = *capacity;
+    cache.configure(cfg);
 }
 
 inline void configureCache(Cache &cache, const BigSize &capacity) {

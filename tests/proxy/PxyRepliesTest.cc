@@ -4,6 +4,7 @@
 // the origin's Last-Modified; a fetch lost midway ends the reply early.
 #include "proxy/PxySrvXact.h"
 
+#include "base/ResetFarm.h"
 #include "proxy/Cache.h"
 #include "proxy/CacheEntry.h"
 #include "proxy/CacheFetcher.h"
@@ -153,7 +154,7 @@ protected:
     static PxyApp *TheApp;
 };
 
-ObjFarm<SrvXact> PxyRepliesTest::TheXacts(std::make_unique<SrvXactFarm<PxySrvXact>>());
+ObjFarm<SrvXact> PxyRepliesTest::TheXacts(std::make_unique<ResetFarm<SrvXact, PxySrvXact>>());
 FakeOrigin PxyRepliesTest::TheOrigin;
 PxyApp *PxyRepliesTest::TheApp = nullptr;
 

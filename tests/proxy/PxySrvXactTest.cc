@@ -3,6 +3,7 @@
 // inside a tag waits for its fetch without watching its connection for writing.
 #include "proxy/PxySrvXact.h"
 
+#include "base/ResetFarm.h"
 #include "proxy/CacheFetcher.h"
 #include "proxy/DistrPoint.h"
 #include "runtime/Connection.h"
@@ -118,7 +119,7 @@ TEST(PxySrvXactTest, AReplyWhoseReadyBytesEndInsideATagWaitsForItsFetch) {
     ReqHttpHdr::Configure();
     FileScanner::Install(std::make_unique<SelectScanner>());
     TheFileScanner->configure(1024);
-    ObjFarm<SrvXact> xacts(std::make_unique<SrvXactFarm<PxySrvXact>>());
+    ObjFarm<SrvXact> xacts(std::make_unique<ResetFarm<SrvXact, PxySrvXact>>());
     Server::TheXacts = nullptr;
     Server::SetXactFarm(&xacts);
     SlowOrigin origin;

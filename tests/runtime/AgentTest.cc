@@ -20,28 +20,6 @@
 
 namespace {
 
-// the values of an agent record
-class FakeCfg : public AgentCfg {
-public:
-    String kind() const override { return theKind; }
-    UniqId world() const override { return theWorld; }
-    RndDistr *xactThink() const override { return theThink; }
-    bool nagle(bool &on) const override {
-        on = theNagle > 0;
-        return theNagle != 0;
-    }
-    bool lingerTout(Time &tout) const override {
-        tout = theLinger;
-        return theLinger.known();
-    }
-
-    String theKind;
-    UniqId theWorld;
-    RndDistr *theThink = nullptr;
-    int theNagle = 0; // 1 true, -1 false, 0 unset
-    Time theLinger;
-};
-
 class FakeAgent : public Agent {
 public:
     void start() override { Agent::start(); }
@@ -75,18 +53,18 @@ TEST_F(AgentTest, SequenceNumbersFollowConstruction) {
 }
 
 TEST_F(AgentTest, ConfiguredWorldOrAFreshIdentifier) {
-    FakeCfg cfg;
-    cfg.theWorld = UniqId(5, 7, 9);
+    AgentCfg cfg;
+    cfg.world = UniqId(5, 7, 9);
     FakeAgent configured;
     SockOpt opt;
     configured.configure(&cfg, addr, opt);
     EXPECT_EQ(configured.id(), UniqId(5, 7, 9));
 
-    cfg.theWorld = UniqId(5, 7, 0);
+    cfg.world = UniqId(5, 7, 0);
     FakeAgent fresh;
     fresh.configure(&cfg, addr, opt);
     EXPECT_TRUE(fresh.id());
-    EXPECT_NE(fresh.id(), cfg.theWorld);
+    EXPECT_NE(fresh.id(), cfg.world);
     EXPECT_EQ(fresh.addr(), addr);
 }
 
@@ -104,9 +82,9 @@ TEST_F(AgentTest, SocketSettingsFromTheRecord) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.nagle);
-        FakeCfg cfg;
-        cfg.theNagle = c.nagle;
-        cfg.theLinger = c.linger;
+        AgentCfg cfg;
+        cfg.sockOpt.nagle = c.nagle;
+        cfg.sockOpt.lingerTout = c.linger;
         FakeAgent agent;
         SockOpt opt;
         agent.configure(&cfg, addr, opt);
@@ -118,25 +96,25 @@ TEST_F(AgentTest, SocketSettingsFromTheRecord) {
 TEST_F(AgentTest, ThinkTimeIsTakenOnceAndDrawsFromItsNamedGenerator) {
     ConstDistr think(1.5);
     ConstDistr other(2.5);
-    FakeCfg cfg;
-    cfg.theThink = &think;
+    AgentCfg cfg;
+    cfg.xactThink = &think;
     FakeAgent agent;
     SockOpt opt;
     agent.configure(&cfg, addr, opt);
     EXPECT_EQ(agent.thinkDistr(), &think);
     EXPECT_EQ(think.gen(), GetNamedRndGen("agent_xact_think"));
-    cfg.theThink = &other;
+    cfg.xactThink = &other;
     agent.configure(&cfg, addr, opt);
     EXPECT_EQ(agent.thinkDistr(), &think) << "a distribution already set stays";
 }
 
 TEST_F(AgentTest, DescribesItselfByKindNumberIdAndAddress) {
-    FakeCfg cfg;
-    cfg.theWorld = UniqId(0x0c2f1a90, 0x5e3a0b71, 2);
+    AgentCfg cfg;
+    cfg.world = UniqId(0x0c2f1a90, 0x5e3a0b71, 2);
     SockOpt opt;
     for (const char *kind : {"S", "", static_cast<const char *>(nullptr)}) {
         SCOPED_TRACE(kind ? kind : "unset");
-        cfg.theKind = kind ? String(kind) : String();
+        cfg.kind = kind ? String(kind) : String();
         FakeAgent agent;
         agent.configure(&cfg, addr, opt);
         const std::string number = std::to_string(agent.seqNo());
@@ -147,8 +125,8 @@ TEST_F(AgentTest, DescribesItselfByKindNumberIdAndAddress) {
 }
 
 TEST_F(AgentTest, StartIsAnnouncedAtLevelTwo) {
-    FakeCfg cfg;
-    cfg.theKind = "R";
+    AgentCfg cfg;
+    cfg.kind = "R";
     FakeAgent agent;
     SockOpt opt;
     agent.configure(&cfg, addr, opt);
@@ -176,6 +154,6 @@ TEST_F(AgentTest, MisuseIsAnInternalError) {
     EXPECT_EQ(agent.cache(), cache);
     EXPECT_DEATH(agent.cache(cache), "assertion failed: '!theCache'");
     FileScanner::Install(nullptr);
-    FakeCfg cfg;
+    AgentCfg cfg;
     EXPECT_DEATH(agent.configure(&cfg, addr, opt), "assertion failed: 'TheFileScanner'");
 }

@@ -2,16 +2,26 @@
 // model, and the reply kind a request gets.
 #include "server/SrvCfg.h"
 
+#include "app/AgentSymCfg.h"
+#include "app/ServerCfgFiller.h"
 #include "base/ObjId.h"
-#include "server/SrvCfgs.h"
+#include "runtime/ServerGroupCfg.h"
+#include "server/SrvRepTypes.h"
 #include "support/server/SrvTestUtil.h"
-#include "wkx/ServerSym.h"
 #include "wkx/recordMembers.h"
+
+#include <memory>
 
 namespace {
 
-const ServerSym &OnlyServer() {
-    return *symAs<ServerSym>(WkxSemx::TheAgents[0].get(), "Server");
+// what the servers of the only record share; the copy of the record they point into stays
+// until the next call
+ServerGroupCfg OnlyServer() {
+    static std::unique_ptr<AgentSymCfg> cfg;
+    cfg = std::make_unique<AgentSymCfg>(*symAs<AgentSym>(WkxSemx::TheAgents[0].get(), "Server"),
+                                        NetAddr());
+    return ServerCfgFiller::FillGroup(*cfg, TheSrvRepTypes.names(),
+                                      TheSrvRepTypes.name(rpt302Found));
 }
 
 const char *const TheContent = "Content c = { kind = \"c\"; size = const(1KB); };\n";
@@ -26,13 +36,13 @@ TEST(SrvCfgTest, RedirectsNeedAPopularityModel) {
                 "``302 Found'' among its rep_types but no pop_model");
 }
 
-TEST(SrvCfgTest, OneConfigurationPerRecord) {
+TEST(SrvCfgTest, ServesTheRecordsContentKinds) {
     ParseCfg(std::string(TheContent) +
              "Content d = { kind = \"d\"; size = const(2KB); };\n"
              "Server S = { contents = [ d, c ]; addresses = [ '127.0.0.1:8080' ]; };\n"
              "use(S);\n");
-    SrvCfg *cfg = TheSrvCfgs->get(OnlyServer());
-    EXPECT_EQ(TheSrvCfgs->get(OnlyServer()), cfg);
+    const auto cfg = std::make_unique<SrvCfg>();
+    cfg->configure(OnlyServer());
     ASSERT_EQ(cfg->typeIds().count(), 2);
     EXPECT_TRUE(cfg->servesType(cfg->typeIds()[0]));
     EXPECT_TRUE(cfg->servesType(cfg->typeIds()[1]));

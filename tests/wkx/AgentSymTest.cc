@@ -151,13 +151,6 @@ TEST(RobotSymTest, OriginsComeWithASelectorNamedAfterTheKind) {
     EXPECT_EQ((std::map<int, double>{{0, 0.5}, {1, 0.25}, {2, 0.25}}), weights(*selector));
 }
 
-TEST(RobotSymTest, ARobotHasNoProxies) {
-    RobotSym robot;
-    Array<int> proxies;
-    EXPECT_FALSE(robot.proxies(proxies));
-    EXPECT_TRUE(proxies.empty());
-}
-
 // Content kinds of a server: their names and the probabilities the reader gets.
 std::string kindsText(const Array<ContentSym *> &kinds, const Array<double> &probs) {
     std::ostringstream os;

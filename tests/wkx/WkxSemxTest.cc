@@ -184,7 +184,7 @@ TEST_F(SemxTest, RangeOfAHundredThousandAddressesParsesAndPrints) {
     Parsed parsed("addr[] a = '10.0-1.0-199.1-250';");
     const SymTblItem *const a = parsed.item("a");
     ASSERT_TRUE(a && a->sym());
-    EXPECT_EQ(a->sym()->as<WkxNetAddrArraySym>("addr[]").count(), 100000);
+    EXPECT_EQ(symAs<WkxNetAddrArraySym>(*a->sym(), "addr[]").count(), 100000);
     const std::string printed = parsed.value("a");
     EXPECT_EQ(printed.rfind("['10.0.0-199.1-250','10.1.0.1-250','10.1.1.1-250',", 0), 0u);
     const std::string tail = "'10.1.198.1-250','10.1.199.1-250']";

@@ -5,10 +5,11 @@
 
 #include "app/AgentSymCfg.h"
 #include "app/TyxaApp.h"
+#include "base/ResetFarm.h"
 #include "runtime/LogCat.h"
 #include "runtime/ReqHttpHdr.h"
 #include "server/Server.h"
-#include "server/SrvXactFarm.h"
+#include "server/ServerSide.h"
 #include "support/app/ParseTestUtil.h"
 #include "support/xstd/FreePort.h"
 #include "wkx/AgentArrayHostsIter.h"
@@ -46,7 +47,8 @@ protected:
 // an S.
 template <class S> class BasicSrvEnv {
 public:
-    explicit BasicSrvEnv(const std::string &cfgText) : theXacts(std::make_unique<SrvXactFarm<>>()) {
+    explicit BasicSrvEnv(const std::string &cfgText)
+        : theServerSide(std::make_unique<ResetFarm<SrvXact>>()) {
         ParseCfg(cfgText);
         Clock::Update();
         ReqHttpHdr::Configure();
@@ -55,12 +57,12 @@ public:
         HostsApp().configureServerHosts();
         // each set of servers brings its own farm
         Server::TheXacts = nullptr;
-        Server::SetXactFarm(&theXacts);
+        theServerSide.begin();
         for (AgentArrayHostsIter i(WkxSemx::TheAgents, nullptr, "Server"); i; ++i)
             theCfgs.push_back(std::make_unique<AgentSymCfg>(*i.typedAgent(), i.host()));
         for (auto &cfg : theCfgs) {
             theServers.push_back(std::make_unique<S>());
-            theServers.back()->configure(*cfg);
+            theServerSide.configure(*theServers.back(), *cfg);
             theServers.back()->start();
         }
     }
@@ -73,7 +75,7 @@ public:
     S &server(const size_t i) { return *theServers.at(i); }
 
 private:
-    ObjFarm<SrvXact> theXacts;
+    ServerSide theServerSide;
     std::vector<std::unique_ptr<AgentSymCfg>> theCfgs;
     std::vector<std::unique_ptr<S>> theServers;
 };

@@ -1,3 +1,0 @@
-#include "runtime/AgentCfg.h"
-
-AgentCfg::~AgentCfg() = default;
