@@ -22,8 +22,8 @@ void ServerSide::configure(Server &server, const AgentSymCfg &cfg) {
     const auto shared = [this, &cfg] {
         return theCfgs.get(cfg.recordId(), [&cfg] {
             auto made = std::make_unique<SrvCfg>();
-            made->configure(ServerCfgFiller::FillGroup(cfg, TheSrvRepTypes.names(),
-                                                       TheSrvRepTypes.name(rpt302Found)));
+            made->configure(ServerCfgFiller::FillGroup(cfg, TheSrvRepTypes->names(),
+                                                       TheSrvRepTypes->name(rpt302Found)));
             return made;
         });
     };

@@ -2,7 +2,7 @@
 
 #include "xstd/Assert.h"
 
-const SrvRepTypes TheSrvRepTypes;
+Global<SrvRepTypes> TheSrvRepTypes;
 
 SrvRepTypes::SrvRepTypes() {
     add(rptBasic, "Basic");

@@ -3,6 +3,7 @@
 #define TYXA_SERVER_SRVREPTYPES_H
 
 #include "xstd/Array.h"
+#include "xstd/Global.h"
 #include "xstd/String.h"
 
 enum SrvRepType { rptBasic = 0, rpt302Found = 1, rptEnd = 2 };
@@ -22,6 +23,7 @@ private:
     Array<String> theNames;
 };
 
-extern const SrvRepTypes TheSrvRepTypes;
+extern Global<SrvRepTypes> TheSrvRepTypes;
+static GlobalUse TheSrvRepTypesUse(TheSrvRepTypes);
 
 #endif

@@ -20,8 +20,8 @@ ServerGroupCfg OnlyServer() {
     static std::unique_ptr<AgentSymCfg> cfg;
     cfg = std::make_unique<AgentSymCfg>(*symAs<AgentSym>(WkxSemx::TheAgents[0].get(), "Server"),
                                         NetAddr());
-    return ServerCfgFiller::FillGroup(*cfg, TheSrvRepTypes.names(),
-                                      TheSrvRepTypes.name(rpt302Found));
+    return ServerCfgFiller::FillGroup(*cfg, TheSrvRepTypes->names(),
+                                      TheSrvRepTypes->name(rpt302Found));
 }
 
 const char *const TheContent = "Content c = { kind = \"c\"; size = const(1KB); };\n";
