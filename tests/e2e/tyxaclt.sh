@@ -23,7 +23,7 @@ example_cfg() {
     srv_port=$(free_port)
     sed -e "s/'127\.0\.0\.1:9090'/'127.0.0.1:$srv_port'/" \
         -e "s/goal\.duration = 30sec/goal.duration = ${1:-30sec}/" \
-        -e "s/^schedule(P);/${2:-}\nschedule(P);/" "$examples/simple.wkx" >cfg.wkx
+        -e "s|^schedule(P);|${2:-}\nschedule(P);|" "$examples/simple.wkx" >cfg.wkx
     grep -q "127.0.0.1:$srv_port" cfg.wkx && grep -q "goal.duration = ${1:-30sec}" cfg.wkx ||
         fail "the example no longer reads as this test expects: $(cat cfg.wkx)"
 }
@@ -152,9 +152,10 @@ loopback)
     [ "$(hit_percent client meas)" = 0.00 ] || fail "direct hits: $(cat client.sum)"
     ;;
 squid)
-    # recurrence 50% of objects 80% cachable
+    # recurrence 50% of objects 80% cachable; twice the example phase, at its rate
+    # (squid hits less when more fetches overlap), holds the ratio within five points
     expected=40
-    example_cfg
+    example_cfg 60sec
     start_server cfg.wkx "$srv_port"
     start_squid
     client --log clt.log --verb_lvl 2 --proxy "127.0.0.1:$squid_port" --ign_false_hits off

@@ -22,15 +22,15 @@ ulimit -n 4096
 # recurrence 50% of objects 80% cachable
 expected_hits=40
 
-# example_cfg [duration] [cache statement]: cfg.wkx, the examples on free ports (srv_port,
-# pxy_port), the phase lasting duration
+# example_cfg [duration] [statement]: cfg.wkx, the examples on free ports (srv_port,
+# pxy_port), the phase lasting duration, the statement before the schedule
 example_cfg() {
     srv_port=$(free_port)
     pxy_port=$(free_port)
     sed -e "s/'127\.0\.0\.1:9090'/'127.0.0.1:$srv_port'/" \
-        -e "s/goal\.duration = 30sec/goal.duration = ${1:-15sec}/" "$examples/simple.wkx" >simple.wkx
-    sed -e "s/'127\.0\.0\.1:3128'/'127.0.0.1:$pxy_port'/" \
-        -e "s/^use(X);/${2:-}\nuse(X);/" "$examples/proxy.wkx" >cfg.wkx
+        -e "s/goal\.duration = 30sec/goal.duration = ${1:-15sec}/" \
+        -e "s|^schedule(P);|${2:-}\nschedule(P);|" "$examples/simple.wkx" >simple.wkx
+    sed -e "s/'127\.0\.0\.1:3128'/'127.0.0.1:$pxy_port'/" "$examples/proxy.wkx" >cfg.wkx
     grep -q "127.0.0.1:$srv_port" simple.wkx && grep -q "127.0.0.1:$pxy_port" cfg.wkx ||
         fail "the examples no longer read as this test expects: $(cat simple.wkx cfg.wkx)"
 }
@@ -146,7 +146,8 @@ proxy_errors='false hit|hit on uncachable object|hit on reload request|foreign H
 
 case "$case_name" in
 relay)
-    example_cfg
+    # four times the example's rate: enough transactions to hold the ratio within five points
+    example_cfg 15sec 'R.req_rate = 200/sec;'
     start_server cfg.wkx "$srv_port"
     start_proxy
     client clt "$pxy_port"
@@ -154,8 +155,9 @@ relay)
     within "$clt_hits" "$expected_hits" 5 "client hit ratio through tyxapxy"
     ;;
 squid)
-    # the whole example phase: two ratios of shorter runs drift apart too often
-    example_cfg 30sec
+    # twice the example phase, at its rate (squid hits less when more fetches overlap):
+    # two ratios of fewer transactions drift apart too often
+    example_cfg 60sec
     start_server cfg.wkx "$srv_port"
     start_proxy
     client pxy_clt "$pxy_port"
