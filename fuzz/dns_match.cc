@@ -6,6 +6,7 @@
 // other step sends the datagram that follows it (a length byte, then that many bytes) from
 // server 0, server 1 or the stranger, with its first two bytes replaced by the id of the
 // last query that server got when the step byte's high bit is set.
+#include "FuzzSetup.h"
 #include "runtime/Agent.h"
 #include "runtime/DnsMgr.h"
 #include "runtime/DnsResolverCfg.h"
@@ -13,14 +14,12 @@
 #include "runtime/LogCat.h"
 #include "support/xstd/UdpPeer.h"
 #include "xstd/Clock.h"
-#include "xstd/FileScanner.h"
 #include "xstd/NetAddr.h"
 #include "xstd/SelectScanner.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,10 +69,8 @@ private:
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     Clock::Update(false);
-    FileScanner::Install(std::make_unique<SelectScanner>());
-    TheFileScanner->configure(1024);
-    std::cout.setstate(std::ios::badbit); // error reports are not what is tested
-    std::cerr.setstate(std::ios::badbit);
+    UseScanner<SelectScanner>();
+    MuteStreams();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 // stranger), 1 removes one, 2 and 3 send the datagram that follows (a length byte, then that
 // many bytes) from the peer or the stranger, with the newest requester's number in place of
 // its request number when the step byte's high bit is set.
+#include "FuzzSetup.h"
 #include "base/ObjId.h"
 #include "proxy/IcpPeerAgent.h"
 #include "runtime/AddrMap.h"
@@ -17,13 +18,11 @@
 #include "runtime/Viserv.h"
 #include "support/xstd/UdpPeer.h"
 #include "xstd/Clock.h"
-#include "xstd/FileScanner.h"
 #include "xstd/NetAddr.h"
 #include "xstd/SelectScanner.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,10 +77,8 @@ public:
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     Clock::Update(false);
-    FileScanner::Install(std::make_unique<SelectScanner>());
-    TheFileScanner->configure(1024);
-    std::cout.setstate(std::ios::badbit); // error reports are not what is tested
-    std::cerr.setstate(std::ios::badbit);
+    UseScanner<SelectScanner>();
+    MuteStreams();
     // the origin the seeds' URLs name
     TheAddrMap->add(NetAddr("127.0.0.1", 8080));
     TheViserv = Viserv::add(TheAddrMap->count() - 1);

@@ -2,6 +2,7 @@
 // input chooses and then closed: the collector reads it to its end, within its buffer and
 // its time-out, and merges what reads into the links of the process.
 // The input's first byte tells how many write ends follow (HttpFuzz); the answer is the rest.
+#include "FuzzSetup.h"
 #include "HttpFuzz.h"
 #include "probe/ProbeStatMgr.h"
 #include "probe/TyxaProbe.h"
@@ -17,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -58,10 +58,7 @@ void Answer(const HttpFuzz::Input &in) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     Clock::Update(false);
-    // the collector's skip lines would drown the fuzzer's own; failed streams drop them and,
-    // unlike a buffer of ours, outlive the exit's flush
-    std::cerr.setstate(std::ios::badbit);
-    std::clog.setstate(std::ios::badbit);
+    MuteStreams();
     TheCollector = std::make_unique<Collector>();
     if (!TheListener.create() || !TheListener.reuseAddr(true) ||
         !TheListener.bind(NetAddr("127.0.0.1", 0)) || !TheListener.listen())

@@ -1,5 +1,6 @@
 // Bytes a peer sends as its statistics image: read and merged into this copy's links, then
 // the report is printed.
+#include "FuzzSetup.h"
 #include "probe/ProbeStatMgr.h"
 #include "support/base/LogWalker.h"
 #include "xstd/NetAddr.h"
@@ -7,14 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    // the reader's warnings would drown the fuzzer's own lines; failed streams drop them and,
-    // unlike a buffer of ours, outlive the exit's flush
-    std::clog.setstate(std::ios::badbit);
-    std::cerr.setstate(std::ios::badbit);
+    MuteStreams();
     return 0;
 }
 

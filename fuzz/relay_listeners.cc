@@ -7,6 +7,7 @@
 // follows it (a length byte, then that many bytes; a length byte of 255 stands for a status
 // message's size, so one seed message can be repeated), 3 runs the relay's loop, 4 reads
 // what a listener has been sent. Bits 3 and up pick the listener.
+#include "FuzzSetup.h"
 #include "monitor/RelayClient.h"
 #include "monitor/RelayClients.h"
 #include "monitor/TcpAcceptor.h"
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,9 +61,8 @@ struct Listener {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     Clock::Update(false);
-    std::cerr.setstate(std::ios::badbit); // accept failures are reported, not tested
-    FileScanner::Install(std::make_unique<PollScanner>());
-    TheFileScanner->configure(1024);
+    MuteStreams();
+    UseScanner<PollScanner>();
     ThePort = FreePort();
     if (ThePort < 0)
         __builtin_trap();

@@ -4,6 +4,7 @@
 // the proxy's server over loopback; the origin is this program's own listener, which writes
 // the input in the reads it chooses (HttpFuzz) and then closes. The relayed reply must end
 // and never carry more body than its Content-Length.
+#include "FuzzSetup.h"
 #include "HttpFuzz.h"
 #include "base/ResetFarm.h"
 #include "client/Client.h"
@@ -33,7 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -223,8 +223,7 @@ int TheName = 0; // a fresh object for every input, so that no cached copy answe
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    std::cout.setstate(std::ios::badbit); // reports and dumps are not what is tested
-    std::cerr.setstate(std::ios::badbit);
+    MuteStreams();
     Listener = BoundSocket(INADDR_LOOPBACK, SrvPort);
     if (::listen(Listener, 16) != 0)
         std::abort();
@@ -234,8 +233,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     Clock::Update();
     ReqHttpHdr::Configure();
     RepHttpHdr::Configure();
-    FileScanner::Install(std::make_unique<SelectScanner>());
-    TheFileScanner->configure(1024);
+    UseScanner<SelectScanner>();
     static ObjFarm<CltXact> fetches(std::make_unique<ResetFarm<CltXact, PxyCltXact>>());
     static ObjFarm<IcpCltXact> queries(std::make_unique<ResetFarm<IcpCltXact>>());
     Client::SetXactFarm(&fetches, &queries);

@@ -1,6 +1,7 @@
 // Bytes a server or a proxy sends back to a robot, read by a robot's transaction as they
 // arrive: the header checks, the body scan with its embedded objects, redirects and the
 // end of the reply. The input's first byte tells how many read ends follow (HttpFuzz).
+#include "FuzzSetup.h"
 #include "HttpFuzz.h"
 #include "client/Client.h"
 #include "client/CltXact.h"
@@ -20,7 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -70,8 +70,7 @@ SrvRep *TheRep = nullptr; // the host map's
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     Clock::Update(false);
     RepHttpHdr::Configure();
-    std::cout.setstate(std::ios::badbit); // dumps and reports are not what is tested
-    std::cerr.setstate(std::ios::badbit);
+    MuteStreams();
     static ConstDistr bodySize(1024);
     static FakeContentKindCfg kind;
     kind.printed = "plain";

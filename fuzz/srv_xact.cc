@@ -7,6 +7,7 @@
 // persistent connections, or server B that redirects), whether the client half-closes
 // after its last byte (bit 1), and where its bytes are split in two writes (the rest, in
 // 16-byte steps). "@@" in the request stands for the server's address.
+#include "FuzzSetup.h"
 #include "support/server/SrvEnv.h"
 #include "support/xstd/LoopbackClient.h"
 
@@ -22,7 +23,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -112,9 +112,7 @@ void CheckFraming(const std::string &bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    std::cout.setstate(std::ios::badbit); // error reports are not what is tested
-    std::cerr.setstate(std::ios::badbit);
-    std::clog.setstate(std::ios::badbit);
+    MuteStreams();
     TheEnv = std::make_unique<SrvEnv>(CfgText());
     return 0;
 }

@@ -10,7 +10,7 @@
 #include <iosfwd>
 
 class AgentCache;
-class AgentCfg;
+struct AgentCfg;
 class RndDistr;
 class SockOpt;
 
