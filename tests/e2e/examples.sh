@@ -4,7 +4,8 @@
 #               <server hosts> <robot hosts> <proxy address>
 # The server (and the proxy, where the row names one) starts on a copy of the examples with
 # every fixed port moved to a free one; the robots then run a few seconds, and each program
-# ends in order on SIGINT, having carried traffic without an error. Hosts other than "-" go
+# ends in order on SIGINT, having carried traffic without an error (once the robots stop, a
+# server or proxy may only see the connections they left cut). Hosts other than "-" go
 # to --fake_hosts. With the name "listed", the other arguments are the names of the rows,
 # and every example that uses agents must have one.
 set -u
@@ -48,11 +49,19 @@ fake_hosts() {
     [ "$1" = - ] || echo "--fake_hosts $1"
 }
 
-# expect_clean <name> <console file> <rc>: an orderly end with traffic and no error
+# expect_clean <name> <console file> <rc> [lines]: an orderly end with traffic and no
+# error; past the first <lines> lines, errors only of connections a stopped peer cut
 expect_clean() {
     [ "$3" = 0 ] || fail "$1 exit code $3: $(tail -n 20 "$2")"
-    has "$2" "\| got [1-9][0-9]* xactions and 0 errors$"
-    lacks "$2" "error:"
+    local lines=${4:-$(wc -l <"$2")}
+    local cut='\((s32\) Broken pipe|s104\) Connection reset by peer|c16\) connection closed before sending headers)$'
+    local errors=0
+    [ -z "${4:-}" ] || errors='[0-9]+'
+    has "$2" "\| got [1-9][0-9]* xactions and $errors errors$"
+    ! head -n "$lines" "$2" | grep -- "error:" ||
+        fail "$1 errors: $(cat "$2")"
+    ! tail -n "+$((lines + 1))" "$2" | grep -E -- "error:" | grep -Ev -- "$cut" ||
+        fail "$1 errors other than cut connections: $(cat "$2")"
 }
 
 # shellcheck disable=SC2046
@@ -69,12 +78,14 @@ spawn 120 "$clt" --config "$file" --log clt.log --verb_lvl 2 $(fake_hosts "$robo
 clt_pid=$spawned
 # a few seconds of traffic
 sleep 4
+srv_lines=$(wc -l <srv.out)
+[ "$pxy_addr" = - ] || pxy_lines=$(wc -l <pxy.out)
 stop_pid "$clt_pid"
 expect_clean tyxaclt clt.out "$rc"
 if [ "$pxy_addr" != - ]; then
     stop_pid "$pxy_pid"
-    expect_clean tyxapxy pxy.out "$rc"
+    expect_clean tyxapxy pxy.out "$rc" "$pxy_lines"
 fi
 stop_server
-expect_clean tyxasrv srv.out 0
+expect_clean tyxasrv srv.out 0 "$srv_lines"
 exit 0
