@@ -8,6 +8,8 @@
 #include "xstd/Rnd.h"
 #include "xstd/RndDistr.h"
 
+#include <algorithm>
+
 namespace {
 
 // process-wide, seeded with the default seed at its first draw
@@ -15,6 +17,9 @@ RndGen TheGapRng;
 
 // how often a robot at load factor 0 looks at the factor again
 const Time TheRecheckGap(1, 0);
+
+// how far a robot's launches may fall behind their plan and still catch up
+const Time TheCatchUpLimit(1, 0);
 
 } // namespace
 
@@ -45,13 +50,12 @@ void AsyncClt::scheduleLaunch(const Time &t) {
         lfChanges = phase->loadFactor().rate() != 0;
     }
     Assert(lf >= 0);
-    if (lf == 0) {
-        // a later phase, or response-time control, may raise the factor again
-        isRechecking = true;
-        sleepTill(t + TheRecheckGap);
-        return;
-    }
-    sleepTill(t + Gap(*theThinkDistr, lf, lfChanges, TheGapRng));
+    // a later phase, or response-time control, may raise a factor of 0 again
+    isRechecking = lf == 0;
+    thePlannedLaunch =
+        t + (isRechecking ? TheRecheckGap : Gap(*theThinkDistr, lf, lfChanges, TheGapRng));
+    // a launch planned in the past rings at the next loop step, in order with the others
+    sleepTill(std::max(thePlannedLaunch, TheClock.time()));
 }
 
 void AsyncClt::dropXact(CltXact *x) {
@@ -62,8 +66,11 @@ void AsyncClt::dropXact(CltXact *x) {
 
 void AsyncClt::wakeUp(const Alarm &) {
     const bool launches = !isRechecking;
-    isRechecking = false;
-    scheduleLaunch(TheClock.time());
+    // gaps run from the planned launch, so that waking late does not lower the rate;
+    // after a longer stall, or a look at the factor, they run from now
+    const Time now = TheClock.time();
+    const bool onPlan = launches && thePlannedLaunch >= now - TheCatchUpLimit;
+    scheduleLaunch(onPlan ? thePlannedLaunch : now);
     if (launches && !writeOffLaunch())
         launch(genOid());
 }

@@ -26,6 +26,7 @@ public:
 
 private:
     bool isRechecking = false; // the pending alarm launches nothing
+    Time thePlannedLaunch;     // when the pending alarm was due; it may ring later
 };
 
 #endif

@@ -110,7 +110,8 @@ use(S, R);"
     meas=$(xactions srv.log meas)
     total=$(sed -nE 's/.*\| got ([0-9]+) xactions and [0-9]+ errors$/\1/p' srv.out)
     [ -n "$total" ] || fail "no final count: $(cat srv.out)"
-    at_least "$meas" $((rate * 4)) "the server's phase transactions against 4 s of traffic"
+    # the client starts a little after the server, later on a busy machine
+    at_least "$meas" $((rate * 2)) "the server's phase transactions against 2 s of traffic"
     at_least $((rate * 7)) "$meas" "7 s of traffic against the server's phase transactions"
     at_least "$total" $((meas + rate)) "the server's transactions against its phase's"
     ;;

@@ -151,6 +151,17 @@ loopback)
     has out "\| got [0-9]+ xactions and 0 errors$"
     [ "$(hit_percent client meas)" = 0.00 ] || fail "direct hits: $(cat client.sum)"
     ;;
+open-loop-rate)
+    # one open-loop robot at 1000 requests per second, gaps far below a loop step
+    example_cfg 4sec "R.req_rate = 1000/sec; R.pconn_use_lmt = const(100);"
+    start_server cfg.wkx "$srv_port"
+    client --verb_lvl 2
+    stop_server
+    expect_rc 0
+    rate=$(awk '$2 == "p-meas" { print $3 / 4 }' out)
+    [ -n "$rate" ] || fail "no phase line: $(cat out)"
+    within "$rate" 1000 50 "open-loop robot's rate, per second, against the one asked"
+    ;;
 squid)
     # recurrence 50% of objects 80% cachable; twice the example phase, at its rate
     # (squid hits less when more fetches overlap), holds the ratio within five points
