@@ -246,9 +246,8 @@ stop_server() {
 # format); the lines go at the end of its configuration (an icp_port among them is waited
 # for too); sets squid_port and squid_pid. A squid that cannot start skips the case.
 start_squid() {
-    local dir=$work/squid icp_port
+    local dir=$work/squid icp_port attempt
     need squid squid
-    squid_port=$(free_port)
     mkdir -p "$dir"
     # as root squid runs as its unprivileged user, which must reach and write its files
     if [ "$(id -u)" = 0 ]; then
@@ -259,7 +258,9 @@ start_squid() {
     # its own names and those of the test's addresses come from a hosts file of its own,
     # and any other name fails within a second: no lookup leaves the machine or stalls it
     printf '127.0.0.1 localhost bench\n127.0.0.2 peer2\n127.0.0.3 peer3\n' >"$dir/hosts"
-    cat >"$dir/squid.conf" <<CONF
+    for attempt in 1 2 3; do
+        squid_port=$(free_port)
+        cat >"$dir/squid.conf" <<CONF
 http_port 127.0.0.1:$squid_port
 http_access allow all
 cache_mem 16 MB
@@ -277,14 +278,34 @@ cache_store_log none
 coredump_dir $dir
 shutdown_lifetime 1 seconds
 CONF
-    printf '%s\n' "$@" >>"$dir/squid.conf"
-    spawn 300 squid -N -f "$dir/squid.conf" >"$dir/squid.out" 2>&1
-    squid_pid=$spawned
-    wait_for 15 grep -q "Accepting HTTP Socket connections at .*127\.0\.0\.1:$squid_port" \
-        "$dir/cache.log" || skip "squid does not start: $(tail -n 15 "$dir/squid.out" "$dir/cache.log" 2>&1)"
+        printf '%s\n' "$@" >>"$dir/squid.conf"
+        rm -f "$dir/cache.log"
+        spawn 300 squid -N -f "$dir/squid.conf" >"$dir/squid.out" 2>&1
+        squid_pid=$spawned
+        wait_for 15 squid_settled
+        squid_accepts && break
+        ! kill -0 "$squid_pid" 2>/dev/null ||
+            skip "squid does not start: $(tail -n 15 "$dir/squid.out" "$dir/cache.log" 2>&1)"
+        wait "$squid_pid"
+        # another process took the port meanwhile
+        grep -q "Cannot bind socket .*:$squid_port: " "$dir/cache.log" ||
+            skip "squid does not start: $(tail -n 15 "$dir/squid.out" "$dir/cache.log" 2>&1)"
+    done
+    squid_accepts || fail "no free port for squid"
     icp_port=$(sed -n 's/^icp_port \([0-9]*\)$/\1/p' "$dir/squid.conf")
     [ -z "$icp_port" ] || wait_for 15 grep -q "Accepting ICP messages on .*:$icp_port\$" \
         "$dir/cache.log" || skip "squid takes no ICP messages: $(tail -n 15 "$dir/cache.log" 2>&1)"
+}
+
+# squid_accepts: the squid of start_squid takes HTTP connections on squid_port
+squid_accepts() {
+    grep -q "Accepting HTTP Socket connections at .*127\.0\.0\.1:$squid_port" \
+        "$work/squid/cache.log" 2>/dev/null
+}
+
+# squid_settled: it takes connections, or it has ended
+squid_settled() {
+    squid_accepts || ! kill -0 "$squid_pid" 2>/dev/null
 }
 
 # stop_squid: squid ends on SIGTERM, its logs written; rc stays the last run's
