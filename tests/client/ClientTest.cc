@@ -10,6 +10,7 @@
 #include "base/ObjId.h"
 #include "base/PlainFarm.h"
 #include "base/ResetFarm.h"
+#include "client/AsyncClt.h"
 #include "client/CltConnMgr.h"
 #include "client/CltXact.h"
 #include "client/IcpCltXact.h"
@@ -33,11 +34,13 @@
 #include "support/app/ParseTestUtil.h"
 #include "support/base/LogTestUtil.h"
 #include "support/runtime/ErrorLog.h"
+#include "support/runtime/StatTestUtil.h"
 #include "wkx/AddrMapSym.h"
 #include "wkx/AgentArrayHostsIter.h"
 #include "wkx/ServerSym.h"
 #include "wkx/recordMembers.h"
 #include "xstd/Clock.h"
+#include "xstd/ConstDistr.h"
 #include "xstd/FileScanner.h"
 #include "xstd/SelectScanner.h"
 #include "xstd/Socket.h"
@@ -47,6 +50,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -512,6 +517,50 @@ TEST_F(ClientTest, TheLaunchWindowDelaysTheFirstLaunch) {
         if (!seen.began.empty())
             Retire(*robot, seen.began[0]);
     }
+}
+
+// an open-loop robot that plans a launch every quarter of a second
+class QuarterSecondRobot : public AsyncClt {
+public:
+    QuarterSecondRobot() : AsyncClt(&theGap) {}
+
+private:
+    ConstDistr theGap{0.25};
+};
+
+// In a child, whose clock the test moves: exits 0 when each launch comes when planned
+// (the first a quarter of a second after the start), not a gap after a late wake-up, and
+// when the plan starts again from the wake-up after a stall, without a burst of launches.
+void LaunchesKeepToTheirPlan(const std::function<std::unique_ptr<QuarterSecondRobot>()> &make,
+                             const Events &seen) {
+    TestClock clock;
+    auto robot = make();
+    robot->start();
+    const struct {
+        int msec; // since the start
+        size_t launches;
+    } steps[] = {
+        {249, 0},  {300, 1}, // woken 50 ms late
+        {499, 1},  {501, 2}, // at the planned 500, not at 550
+        {2001, 3},           // a stall: 750 is more than a second behind
+        {2249, 3}, {2252, 4} // a gap after the wake-up, no catching up
+    };
+    const Time start = TestClock::now();
+    for (const auto &step : steps) {
+        TestClock::advance(start + Time::Msec(step.msec) - TestClock::now());
+        if (seen.began.size() != step.launches) {
+            std::cerr << seen.began.size() << " launches at " << step.msec << " ms, expected "
+                      << step.launches << std::endl;
+            std::exit(1);
+        }
+    }
+    std::exit(0);
+}
+
+TEST_F(ClientTest, OpenLoopLaunchesKeepToTheirPlan) {
+    EXPECT_EXIT(LaunchesKeepToTheirPlan(
+                    [this] { return make<QuarterSecondRobot>("origins = [ 'ORIGIN' ];"); }, events),
+                testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ClientTest, RedirectsAndEmbeddedObjectsTakeTheNextLaunches) {
