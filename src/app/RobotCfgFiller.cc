@@ -48,22 +48,23 @@ RobotCfg RobotCfgFiller::Fill(const AgentSymCfg &cfg) {
 RobotGroupCfg RobotCfgFiller::FillGroup(const AgentSymCfg &cfg, const Array<String> &reqTypes) {
     const RobotSym &robot = robotOf(cfg);
     RobotGroupCfg filled;
-    filled.loc = robot.loc();
-    filled.kind = robot.kind();
+    RobotGroupSettings &settings = filled.settings;
+    settings.loc = robot.loc();
+    settings.kind = robot.kind();
     double rate = 0;
-    filled.active = !robot.reqRate(rate) || rate > 0;
+    settings.active = !robot.reqRate(rate) || rate > 0;
     int n = -1;
     if (robot.waitXactLimit(n))
-        filled.waitXactLmt = n;
-    filled.peerHttp = robot.peerHttp();
-    filled.peerIcp = robot.peerIcp();
+        settings.waitXactLmt = n;
+    settings.peerHttp = robot.peerHttp();
+    settings.peerIcp = robot.peerIcp();
     if (robot.icpPort(n))
-        filled.icpPort = n;
-    filled.launchWin = robot.launchWin();
-    robot.publicInterest(filled.publicInterest);
-    robot.recurrence(filled.recurrence);
-    robot.embedRecur(filled.embedRecur);
-    robot.uniqueUrls(filled.uniqueUrls);
+        settings.icpPort = n;
+    settings.launchWin = robot.launchWin();
+    robot.publicInterest(settings.publicInterest);
+    robot.recurrence(settings.recurrence);
+    robot.embedRecur(settings.embedRecur);
+    robot.uniqueUrls(settings.uniqueUrls);
     if (const PopModelSym *popSym = robot.popModel())
         filled.popModel = PopModelCfgFiller::Fill(popSym);
     filled.reqTypeSel = robot.reqTypes(reqTypes);

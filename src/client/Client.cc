@@ -124,8 +124,8 @@ void Client::configure(const RobotCfg &cfg, const std::function<CltCfg *()> &sha
     theDnsMgr = std::make_unique<DnsMgr>(this, this);
     theDnsMgr->configure(cfg.dnsResolver);
 
-    if (theCfg->thePeerHttp && !theCfg->thePeerIcp) {
-        std::cerr << cfg.loc << "the HTTP peer is at " << theCfg->thePeerHttp
+    if (theCfg->theSettings.peerHttp && !theCfg->theSettings.peerIcp) {
+        std::cerr << cfg.loc << "the HTTP peer is at " << theCfg->theSettings.peerHttp
                   << ", but where is the ICP peer?" << std::endl;
         exitOnSetupError();
     }
@@ -150,8 +150,8 @@ void Client::start() {
     if (theCfg->wantsPublic())
         theCfg->startWarmup();
 
-    if (theCfg->theLaunchWin > Time(0, 0))
-        sleepFor(theCfg->theLaunchWin * TheLaunchRng.unitTrial());
+    if (theCfg->theSettings.launchWin > Time(0, 0))
+        sleepFor(theCfg->theSettings.launchWin * TheLaunchRng.unitTrial());
     else
         scheduleLaunch(TheClock.time());
 }
@@ -192,7 +192,7 @@ void Client::chooseOid(ObjId &oid) {
     theCfg->chooseReqType(oid, phaseFactor(&StatPhase::specReqFactor, theLaunchCount),
                           TheReqTypeRng);
 
-    if (theCfg->theUniqueUrls)
+    if (theCfg->theSettings.uniqueUrls)
         oid.world(UniqId::Create());
 }
 
@@ -231,9 +231,9 @@ CltXact *Client::newXact(const ObjId &oid, const CltXact::Lineage &lineage) {
 bool Client::launch(CltXact *x) {
     Assert(x);
     if (!x->connAddr()) {
-        if (theCfg->thePeerIcp && x->icpState() < 0) {
+        if (theCfg->theSettings.peerIcp && x->icpState() < 0) {
             IcpCltXact *const q = TheIcpXacts->get();
-            q->start(this, x, theCfg->thePeerIcp);
+            q->start(this, x, theCfg->theSettings.peerIcp);
             return true;
         }
         const NetAddr *const proxy = proxyFor(*x);
@@ -247,7 +247,8 @@ bool Client::launch(CltXact *x) {
     if (!theConnMgr->atHardConnLimit())
         return launchNow(x);
 
-    if (theCfg->theWaitXactLmt < 0 || theWaitingXacts.count() < theCfg->theWaitXactLmt) {
+    if (theCfg->theSettings.waitXactLmt < 0 ||
+        theWaitingXacts.count() < theCfg->theSettings.waitXactLmt) {
         theWaitingXacts.append(x);
         Broadcast(TheWaitBegChannel, x);
         return true;
@@ -255,7 +256,7 @@ bool Client::launch(CltXact *x) {
 
     if (TheErrorMgr.reportError(SrcLoc(), errTooManyWaitXact, lgcCltSide)) {
         Comment(3) << "xactions active: " << theCcXactLvl << " waiting: " << theWaitingXacts.count()
-                   << " limit: " << theCfg->theWaitXactLmt << endc;
+                   << " limit: " << theCfg->theSettings.waitXactLmt << endc;
     }
     dropXact(x);
     return false;
@@ -320,7 +321,7 @@ void Client::noteRedirect(const CltXact &x, const ObjId &oid) {
 }
 
 void Client::noteEmbedObj(const CltXact &x, const ObjId &oid) {
-    if (TheEmbedRng.unitTrial() < theCfg->theEmbedRecur &&
+    if (TheEmbedRng.unitTrial() < theCfg->theSettings.embedRecur &&
         launch(newXact(oid, {0, x.lineage().level + 1})))
         ++theLaunchesOwed;
 }
@@ -368,12 +369,12 @@ bool Client::writeOffLaunch() {
 }
 
 const NetAddr &Client::icpPeer() const {
-    return theCfg->thePeerIcp;
+    return theCfg->theSettings.peerIcp;
 }
 
 const NetAddr *Client::proxyFor(const CltXact &x) const {
-    if (x.icpState() > 0 && theCfg->thePeerHttp)
-        return &theCfg->thePeerHttp;
+    if (x.icpState() > 0 && theCfg->theSettings.peerHttp)
+        return &theCfg->theSettings.peerHttp;
     return theProxyAddr ? &theProxyAddr : nullptr;
 }
 

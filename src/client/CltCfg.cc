@@ -53,18 +53,7 @@ CltCfg::~CltCfg() = default;
 
 void CltCfg::configure(RobotGroupCfg cfg) {
     Assert(!theReqTypeSel);
-    theLoc = cfg.loc;
-    theKind = cfg.kind;
-    theActive = cfg.active;
-    theWaitXactLmt = cfg.waitXactLmt;
-    thePeerHttp = cfg.peerHttp;
-    thePeerIcp = cfg.peerIcp;
-    theIcpPort = cfg.icpPort;
-    theLaunchWin = cfg.launchWin;
-    thePublicInterest = cfg.publicInterest;
-    theRecurrence = cfg.recurrence;
-    theEmbedRecur = cfg.embedRecur;
-    theUniqueUrls = cfg.uniqueUrls;
+    theSettings = cfg.settings;
 
     if (cfg.popModel) {
         thePopModel = std::make_unique<PopModel>();
@@ -79,9 +68,9 @@ void CltCfg::configure(RobotGroupCfg cfg) {
     theOriginSel = std::move(cfg.originSel);
     configureOrigins(cfg.origins);
 
-    if (theRecurrence > 0 && !thePopModel) {
-        cfgMessage(theLoc) << "popularity model must be specified for"
-                           << " positive recurrence ratio (robot " << theKind << ")";
+    if (theSettings.recurrence > 0 && !thePopModel) {
+        cfgMessage(loc()) << "popularity model must be specified for"
+                          << " positive recurrence ratio (robot " << kind() << ")";
         cfgExit();
     }
 }
@@ -90,7 +79,7 @@ void CltCfg::configureOrigins(const Array<NetAddr> &names) {
     if (!theOriginSel || names.empty()) {
         if (!active())
             return;
-        cfgMessage(theLoc) << "no origin addresses specified for active robot " << theKind;
+        cfgMessage(loc()) << "no origin addresses specified for active robot " << kind();
         cfgExit();
     }
     theOriginSel->rndGen(GetNamedRndGen("client_origins"));
@@ -118,7 +107,7 @@ void CltCfg::configureOrigins(const Array<NetAddr> &names) {
         for (AddrMapIter a = TheAddrMap->addrIter(nameIdx); !a.atEnd(); ++a) {
             int hostIdx = -1;
             if (!TheHostMap->find(a.addr(), hostIdx))
-                badOrigin(theLoc, a.addr(), name);
+                badOrigin(loc(), a.addr(), name);
             ServerRep(*TheHostMap->at(hostIdx), viserv);
         }
     }
@@ -148,8 +137,8 @@ int32_t CltCfg::genViserv() {
 
 void CltCfg::chooseObj(ObjId &oid, ObjWorld &priv, PubWorld &pub, const double recurFactor,
                        RndGen &gen, OidGenStat *stat) const {
-    const bool wantPublic = gen.unitTrial() < thePublicInterest;
-    const bool wantRepeat = gen.unitTrial() < recurFactor * theRecurrence;
+    const bool wantPublic = gen.unitTrial() < theSettings.publicInterest;
+    const bool wantRepeat = gen.unitTrial() < recurFactor * theSettings.recurrence;
     if (stat)
         stat->recordNeed(wantRepeat, wantPublic);
 

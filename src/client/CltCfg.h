@@ -3,12 +3,12 @@
 #ifndef TYXA_CLIENT_CLTCFG_H
 #define TYXA_CLIENT_CLTCFG_H
 
+#include "runtime/RobotGroupCfg.h"
 #include "runtime/ServerScan.h"
 #include "xstd/Array.h"
 #include "xstd/FileLoc.h"
 #include "xstd/NetAddr.h"
 #include "xstd/String.h"
-#include "xstd/Time.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +22,6 @@ class PubWorld;
 class RndDistr;
 class RndGen;
 class SrvRep;
-struct RobotGroupCfg;
 
 class CltCfg {
 public:
@@ -54,35 +53,23 @@ public:
     void chooseReqType(ObjId &oid, double specReqFactor, RndGen &gen) const;
 
     // robots of this record may make public objects
-    bool wantsPublic() const { return thePublicInterest > 0; }
+    bool wantsPublic() const { return theSettings.publicInterest > 0; }
     // robots of this record launch transactions by themselves
-    bool active() const { return theActive; }
+    bool active() const { return theSettings.active; }
     // of the record, where refused settings are reported
-    const FileLoc &loc() const { return theLoc; }
-    const String &kind() const { return theKind; }
+    const FileLoc &loc() const { return theSettings.loc; }
+    const String &kind() const { return theSettings.kind; }
 
     Array<int32_t> theOrigins; // viservs, in configuration order
     std::unique_ptr<RndDistr> theOriginSel;
     std::unique_ptr<RndDistr> theReqTypeSel;
     std::unique_ptr<PopModel> thePopModel;
     std::unique_ptr<ServerScan> theWarmupPlan;
-    NetAddr thePeerHttp;
-    NetAddr thePeerIcp;
-    double thePublicInterest = -1.0;
-    double theRecurrence = -1.0;
-    double theEmbedRecur = -1.0;
-    Time theLaunchWin;
-    int32_t theWaitXactLmt = -1; // no limit
-    int32_t theIcpPort = -1;
-    bool theUniqueUrls = false;
+    RobotGroupSettings theSettings;
     bool didWarmup = false;
 
 private:
     void configureOrigins(const Array<NetAddr> &names);
-
-    FileLoc theLoc;
-    String theKind;
-    bool theActive = true;
 };
 
 #endif

@@ -78,7 +78,7 @@ void TyxaPxy::makeAgent(const AgentSymCfg &cfg) {
     if (std::unique_ptr<AgentSymCfg> robotCfg = ProxyCfgFiller::Robot(cfg)) {
         theMemberCfgs.push_back(std::move(robotCfg));
         std::unique_ptr<Client> client = theRobots.make(*theMemberCfgs.back());
-        cltPort = client->cfg()->theIcpPort;
+        cltPort = client->cfg()->theSettings.icpPort;
         robot = client.get();
         addAgent(std::move(client));
     }

@@ -14,8 +14,9 @@
 #include <memory>
 #include <optional>
 
-// The application fills it from the record; members the record does not give stay empty.
-struct RobotGroupCfg {
+// The record's plain settings, which its robots read as they are; members the record
+// does not give keep their defaults.
+struct RobotGroupSettings {
     FileLoc loc; // of the record, where refused settings are reported
     String kind;
     bool active = true;       // launches by itself: no req_rate, or a positive one
@@ -28,6 +29,11 @@ struct RobotGroupCfg {
     double recurrence = -1.0;
     double embedRecur = -1.0;
     bool uniqueUrls = false;
+};
+
+// The application fills it from the record; members the record does not give stay empty.
+struct RobotGroupCfg {
+    RobotGroupSettings settings;
     std::optional<PopModelCfg> popModel;
     std::unique_ptr<RndDistr> reqTypeSel; // over the request kinds; null when unset
     Array<NetAddr> origins;               // empty when unset

@@ -73,17 +73,17 @@ TEST_F(CltCfgTest, SettingsAndDefaults) {
               "  wait_xact_lmt = 2; peer_http = '127.0.0.7:3128'; peer_icp = '127.0.0.7:3130';\n"
               "  icp_port = 3131; launch_win = 10sec; public_interest = 40%;\n"
               "  unique_urls = true; };\nuse(R);\n");
-    EXPECT_EQ(theCfg.theWaitXactLmt, 2);
-    EXPECT_EQ(theCfg.thePeerHttp, NetAddr("127.0.0.7", 3128));
-    EXPECT_EQ(theCfg.thePeerIcp, NetAddr("127.0.0.7", 3130));
-    EXPECT_EQ(theCfg.theIcpPort, 3131);
-    EXPECT_EQ(theCfg.theLaunchWin, Time(10, 0));
-    EXPECT_DOUBLE_EQ(theCfg.thePublicInterest, 0.4);
-    EXPECT_TRUE(theCfg.theUniqueUrls);
+    EXPECT_EQ(theCfg.theSettings.waitXactLmt, 2);
+    EXPECT_EQ(theCfg.theSettings.peerHttp, NetAddr("127.0.0.7", 3128));
+    EXPECT_EQ(theCfg.theSettings.peerIcp, NetAddr("127.0.0.7", 3130));
+    EXPECT_EQ(theCfg.theSettings.icpPort, 3131);
+    EXPECT_EQ(theCfg.theSettings.launchWin, Time(10, 0));
+    EXPECT_DOUBLE_EQ(theCfg.theSettings.publicInterest, 0.4);
+    EXPECT_TRUE(theCfg.theSettings.uniqueUrls);
     EXPECT_TRUE(theCfg.wantsPublic());
     // unset members keep their defaults
-    EXPECT_DOUBLE_EQ(theCfg.theRecurrence, -1.0);
-    EXPECT_DOUBLE_EQ(theCfg.theEmbedRecur, -1.0);
+    EXPECT_DOUBLE_EQ(theCfg.theSettings.recurrence, -1.0);
+    EXPECT_DOUBLE_EQ(theCfg.theSettings.embedRecur, -1.0);
     EXPECT_FALSE(theCfg.thePopModel);
 }
 
@@ -244,7 +244,7 @@ TEST_F(CltCfgTest, ObjectChoice) {
         const UniqId worlds[] = {priv.id(), pub.localSlice().id(), remote.id()};
 
         // u is in (0, 1): shares of 0 and 1 decide every draw
-        theCfg.thePublicInterest = c.wantPublic ? 1.0 : 0.0;
+        theCfg.theSettings.publicInterest = c.wantPublic ? 1.0 : 0.0;
         OidGenStat stat;
         ObjId oid;
         theCfg.chooseObj(oid, priv, pub, c.wantRepeat ? 1.0 : 0.0, gen, &stat);
